@@ -1,0 +1,67 @@
+# Shared by the project's scripts: where things live and how steps are told.
+repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Cross-built dependencies live outside the checkout, so a fresh clone on a
+# warm machine reuses them.
+cache_root="${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}"
+deps_root="$cache_root/deps"
+build_root="${ORVANE_BUILD:-$repo_root/build}"
+
+step() { printf '==> %s\n' "$*"; }
+
+# The build's Wine prefix: 32-bit, Windows 10, made on first use. Its user's
+# home is kept inside the build, so the prefix's desktop is never linked to
+# the real user's.
+wine_env() {
+  export WINEPREFIX="${WINEPREFIX:-$build_root/windows/wineprefix}"
+  export WINEARCH=win32
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export HOME="$WINEPREFIX.home"
+  mkdir -p "$HOME"
+}
+
+ensure_wine_prefix() {
+  wine_env
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # Several tests may start at once: one of them makes the prefix.
+  (
+    flock 9
+    if [[ ! -f "$WINEPREFIX/.orvane-ready" ]]; then
+      step "creating the 32-bit Wine prefix $WINEPREFIX" >&2
+      rm -rf "$WINEPREFIX"
+      wineboot -i >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.orvane-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Runs "$@" with an X display, starting a virtual one when there is none.
+with_display() {
+  if [[ -n "${DISPLAY:-}" ]]; then
+    "$@"
+    return
+  fi
+  local n=90 xvfb rc
+  while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  rc=0
+  DISPLAY=":$n" "$@" || rc=$?
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  return "$rc"
+}
+
+# Configures and builds one preset, quietly; the log is shown when it fails.
+build_preset() {
+  local preset="$1" log="$build_root/$1.log"
+  mkdir -p "$build_root"
+  if ! { cmake --preset "$preset" && cmake --build --preset "$preset"; } >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "build of preset $preset failed; whole log: $log" >&2
+    return 1
+  fi
+}

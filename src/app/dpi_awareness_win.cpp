@@ -1,0 +1,34 @@
+#include "app/dpi_awareness_win.h"
+
+#include <windows.h>
+
+#include "app/system_function_win.h"
+#include "suite/windows_version_win.h"
+
+namespace orvane {
+namespace {
+
+using IsProcessDPIAwareFunction = BOOL(WINAPI*)();
+using SetThreadDpiAwarenessContextFunction = HANDLE(WINAPI*)(HANDLE);
+
+// DPI_AWARENESS_CONTEXT_SYSTEM_AWARE
+const HANDLE kSystemAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-2));
+
+IsProcessDPIAwareFunction IsProcessDpiAwareEntry() {
+  static const auto entry =
+      FindSystemFunction<IsProcessDPIAwareFunction>(L"user32.dll", "IsProcessDPIAware");
+  return entry;
+}
+
+}  // namespace
+
+void ApplyDpiAwareness() {
+  if (!IsAfterWindows8()) return;
+  if (auto isAware = IsProcessDpiAwareEntry(); isAware && isAware()) return;
+  if (auto setContext = FindSystemFunction<SetThreadDpiAwarenessContextFunction>(
+          L"user32.dll", "SetThreadDpiAwarenessContext")) {
+    setContext(kSystemAware);
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvane {
+
+// Makes the process system-DPI-aware on Windows 8.1 and later, unless it
+// already is; the functions are looked up at run time and skipped when absent.
+void ApplyDpiAwareness();
+
+}  // namespace orvane

@@ -1,0 +1,64 @@
+#include "app/startup_win.h"
+
+#include "app/app_module_win.h"
+#include "app/com_apartment_win.h"
+#include "app/command_line_win.h"
+#include "app/crash_report_win.h"
+#include "app/dpi_awareness_win.h"
+#include "app/launch_options.h"
+#include "app/shortcut_registration_win.h"
+#include "browser/chrome_app_win.h"
+#include "browser/runtime_loader_win.h"
+#include "campaign/desktop_link_win.h"
+#include "suite/windows_version_win.h"
+
+namespace orvane {
+namespace {
+
+// Hands the thread to the runtime's main or child entry. A role whose
+// runtime is absent, refused or incomplete simply ends.
+void RunBrowserRole(HINSTANCE instance, const LaunchOptions& options) {
+  RuntimeLoader& loader = TheRuntimeLoader();
+  if (options.childProcess()) {
+    if (IsBrowserInstalled() && LoadChildRuntime()) loader.childEntry(instance, &TheChromeApp());
+    return;
+  }
+  if (IsRuntimeUsable() && LoadMainRuntime()) loader.mainEntry(instance, &TheChromeApp());
+}
+
+class AppModuleScope {
+ public:
+  explicit AppModuleScope(HINSTANCE instance) { TheAppModule().Init(instance); }
+  ~AppModuleScope() { TheAppModule().Term(); }
+  AppModuleScope(const AppModuleScope&) = delete;
+  AppModuleScope& operator=(const AppModuleScope&) = delete;
+};
+
+}  // namespace
+
+int RunOrvane(HINSTANCE instance, const wchar_t* commandText) {
+  if (!IsVistaOrLater()) return 0;
+  ApplyDpiAwareness();
+
+  LaunchOptions& options = TheLaunchOptions();
+  options.Parse(SplitCommandLine(commandText));
+
+  CrashReportHook crashReport;
+  {
+    ComApartment com;
+    AppModuleScope module(instance);
+    crashReport.Start();
+    RegisterShortcutPath();
+    CheckLinkExpiry();
+
+    if (options.updateLink()) {
+      RunCampaign();
+    } else {
+      RunBrowserRole(instance, options);
+    }
+  }  // the module, then COM, are released here, before the crash reporter hears of the exit
+  crashReport.Exit();
+  return 0;
+}
+
+}  // namespace orvane

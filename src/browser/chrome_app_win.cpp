@@ -1,0 +1,63 @@
+#include "browser/chrome_app_win.h"
+
+#include <shlwapi.h>
+
+#include <string>
+
+#include "browser/runtime_loader_win.h"
+
+namespace orvane {
+namespace {
+
+// Switch codes the runtime asks about that this program turns on.
+constexpr int kSwitchesOn[] = {7, 12};
+
+}  // namespace
+
+ChromeApp::ChromeApp() {
+  if (GetTempPathW(MAX_PATH, userDataDir_) != 0) {
+    PathAppendW(userDataDir_, L"Orvane\\chromeshell");
+  } else {
+    userDataDir_[0] = L'\0';
+  }
+  const std::wstring components = AppFolderFile(L"components\\");
+  lstrcpynW(componentsDir_, components.c_str(), MAX_PATH);
+}
+
+void* ChromeApp::DeletingDestructor(unsigned int flags) {
+  // The application object lives for the whole process; the runtime never owns it.
+  (void)flags;
+  return this;
+}
+
+bool ChromeApp::QuerySwitch(int code) {
+  for (int on : kSwitchesOn) {
+    if (code == on) return true;
+  }
+  return false;
+}
+
+const wchar_t* ChromeApp::GetUserDataDir() { return userDataDir_; }
+const wchar_t* ChromeApp::GetComponentsDir() { return componentsDir_; }
+const char* ChromeApp::GetExtraText() { return ""; }
+void ChromeApp::SetHost(runtime::ShellHost* host) { host_ = host; }
+
+// The main window is created here once the window work lands; until then the
+// runtime runs without a page.
+void ChromeApp::OnStart() {}
+
+void ChromeApp::OnNotify(intptr_t, intptr_t, intptr_t, intptr_t) {}
+
+// Forwarded to the main window's input hook once the main window exists.
+void ChromeApp::PreTranslateInput(HWND, UINT, WPARAM, LPARAM) {}
+
+void ChromeApp::OnNotify2(intptr_t, intptr_t) {}
+
+namespace {
+// Constructed before wWinMain, so the browser search runs once in every process.
+ChromeApp theChromeApp;
+}  // namespace
+
+ChromeApp& TheChromeApp() { return theChromeApp; }
+
+}  // namespace orvane

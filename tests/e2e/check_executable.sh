@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Orvane.exe is a 32-bit GUI program that needs nothing beside it on Windows:
+# it imports only from the system's own libraries, and carries its icon,
+# version block and manifest.
+set -euo pipefail
+exe="$1"
+fail() { echo "FAIL: $*"; exit 1; }
+
+kind="$(file -b "$exe")"
+[[ "$kind" == PE32\ executable\ \(GUI\)\ Intel\ 80386* ]] || fail "file says: $kind"
+
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|version|msvcrt|comctl32|ws2_32|crypt32|gdiplus|psapi|userenv|wtsapi32|ntdll|winmm|bcrypt|rpcrt4)\.dll$'
+while read -r dll; do
+  lower="$(tr '[:upper:]' '[:lower:]' <<<"$dll")"
+  [[ "$lower" =~ $system_dlls || "$lower" == api-ms-win-* ]] || fail "imports $dll"
+done < <(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+
+resources="$(i686-w64-mingw32-objdump -s -j .rsrc "$exe" | wc -l)"
+[[ "$resources" -gt 10 ]] || fail "no resources"
+i686-w64-mingw32-objdump -s -j .rsrc "$exe" | grep -q 'asInvoker' || fail "no manifest"
+echo "ok: $kind"
