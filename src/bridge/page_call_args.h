@@ -1,0 +1,50 @@
+// The arguments of one page call: a JSON array whose element 1 is the text
+// of a JSON object holding the named members.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <json/value.h>
+
+namespace orvane {
+
+// Deeper JSON than this counts as invalid arguments.
+inline constexpr int kMaxArgumentNesting = 32;
+// Longer argument texts count as invalid arguments.
+inline constexpr std::size_t kMaxArgumentTextBytes = 1 << 20;
+
+enum class Trim { kNo, kYes };
+
+class PageCallArgs {
+ public:
+  // Parses the argument text; invalid text gives arguments whose members
+  // are all absent.
+  static PageCallArgs Read(std::string_view argumentText);
+
+  bool valid() const { return valid_; }
+
+  // A string member, converted from UTF-8; absent when missing or not a string.
+  std::optional<std::u16string> String(const char* name, Trim trim) const;
+  // Numbers: a JSON integer in range, or a real number without fraction.
+  std::optional<std::int32_t> Int32(const char* name) const;
+  std::optional<std::uint32_t> UInt32(const char* name) const;
+  std::optional<std::uint64_t> UInt64(const char* name) const;
+  // The page function that receives the reply; absent when missing, empty,
+  // or not a plain name a script can call.
+  std::optional<std::u16string> CallbackName() const;
+
+ private:
+  const Json::Value* Member(const char* name) const;
+
+  bool valid_ = false;
+  Json::Value object_;
+};
+
+// A name a script can call: identifiers joined by dots, each optionally
+// followed by numeric indexes ("cb", "app.cbs[3]", "$jsonp_12").
+bool IsCallableName(std::u16string_view name);
+
+}  // namespace orvane

@@ -1,0 +1,35 @@
+// Replies to page calls: callbackName({"code":0, "data":{...}}).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+inline constexpr int kReplyOk = 0;
+inline constexpr int kReplyUnknownMethod = 404;
+
+// The members of a reply's "data" object, in the order added. Text values
+// are always written as JSON strings, escaped.
+class ReplyData {
+ public:
+  ReplyData& Text(std::string_view name, std::u16string_view value);
+  ReplyData& Number(std::string_view name, std::int64_t value);
+  ReplyData& Unsigned(std::string_view name, std::uint64_t value);
+
+  bool empty() const { return members_.empty(); }
+  // The inside of the data object: "\"a\":1, \"b\":\"x\"".
+  const std::u16string& members() const { return members_; }
+
+ private:
+  void Name(std::string_view name);
+
+  std::u16string members_;
+};
+
+// The script that hands a reply to the page's callback; the short form when
+// there is no data.
+std::u16string FormatReply(std::u16string_view callbackName, int code, const ReplyData* data);
+
+}  // namespace orvane

@@ -1,0 +1,59 @@
+#include "bridge/reply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bridge/json_escape.h"
+
+namespace orvane {
+namespace {
+
+struct EscapeCase {
+  std::u16string text;
+  std::u16string escaped;
+};
+
+class JsonEscapeTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(JsonEscapeTest, EscapesWhatCouldLeaveTheString) {
+  std::u16string out = u"<";
+  AppendJsonStringBody(out, GetParam().text);
+  EXPECT_EQ(out, u"<" + GetParam().escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonEscapeTest,
+    testing::Values(
+        EscapeCase{u"C:\\Program Files\\VelSafe", u"C:\\\\Program Files\\\\VelSafe"},
+        EscapeCase{u"say \"hi\"", u"say \\\"hi\\\""},
+        EscapeCase{u"a\nb\rc\td\be\ff", u"a\\nb\\rc\\td\\be\\ff"},
+        EscapeCase{std::u16string(u"\0\x1f\x7f", 3), u"\\u0000\\u001f\\u007f"},
+        EscapeCase{u"line\u2028para\u2029", u"line\\u2028para\\u2029"},
+        EscapeCase{u"</script><script>alert(1)</script>", u"</script><script>alert(1)</script>"},
+        EscapeCase{u"\u4e2d\u6587 \U0001F600", u"\u4e2d\u6587 \U0001F600"},  // kept as they are
+        EscapeCase{std::u16string(1, u'\xd800') + u"x", u"\\ud800x"},       // unpaired surrogates
+        EscapeCase{u"x" + std::u16string(1, u'\xdc00'), u"x\\udc00"},
+        EscapeCase{u"", u""}));
+
+TEST(ReplyTest, ShortAndDataForms) {
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, nullptr), u"cb({\"code\":0})");
+  EXPECT_EQ(FormatReply(u"cb", kReplyUnknownMethod, nullptr), u"cb({\"code\":404})");
+  ReplyData empty;
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, &empty), u"cb({\"code\":0})");
+  ReplyData version;
+  version.Text("GetFileVersion", u"");
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, &version), u"cb({\"code\":0, \"data\":{\"GetFileVersion\":\"\"}})");
+}
+
+TEST(ReplyTest, MembersAreJoinedInOrderAndTextIsEscaped) {
+  ReplyData data;
+  data.Number("iconic", 0).Number("focus", 1).Text("path", u"C:\\a\"b").Unsigned("q", 18446744073709551615u)
+      .Number("neg", -5);
+  EXPECT_EQ(FormatReply(u"app.cb", kReplyOk, &data),
+            u"app.cb({\"code\":0, \"data\":{\"iconic\":0, \"focus\":1, \"path\":\"C:\\\\a\\\"b\", "
+            u"\"q\":18446744073709551615, \"neg\":-5}})");
+}
+
+}  // namespace
+}  // namespace orvane
