@@ -3,16 +3,17 @@
 #include <string>
 
 #include "app/library_loader_win.h"
+#include "suite/integrity_check_win.h"
+#include "suite/suite_exports_win.h"
 #include "suite/suite_folder_win.h"
 
 namespace orvane {
 namespace {
 
-using HookFunction = void(__cdecl*)();
-
+template <typename Function>
 void CallExport(HMODULE module, const char* name) {
   // Export addresses are only usable through a cast to their real type.
-  if (auto entry = reinterpret_cast<HookFunction>(
+  if (auto entry = reinterpret_cast<Function>(
           reinterpret_cast<void (*)()>(GetProcAddress(module, name)))) {
     entry();
   }
@@ -24,11 +25,11 @@ void CrashReportHook::Start() {
   const std::wstring path = GetSuiteFolder() + L"\\CrashReport.dll";
   if (!PassesSuiteIntegrityCheck(path)) return;
   module_ = LoadLibraryFromPath(path.c_str());
-  if (module_) CallExport(module_, "Initialize");
+  if (module_) CallExport<suite::CrashReportInitialize>(module_, suite::kCrashReportInitialize);
 }
 
 void CrashReportHook::Exit() {
-  if (module_) CallExport(module_, "OnExiting");
+  if (module_) CallExport<suite::CrashReportOnExiting>(module_, suite::kCrashReportOnExiting);
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "app/module_path_win.h"
 
 #include <windows.h>
+#include <shlwapi.h>
 
 namespace orvane {
 
@@ -11,6 +12,13 @@ std::wstring ProcessImageFileName() {
   // A full buffer means the name was cut: better no path than a wrong one.
   if (length == 0 || length >= kCapacity) return {};
   return std::wstring(path, length);
+}
+
+std::wstring ProgramBaseName() {
+  wchar_t name[MAX_PATH] = {};
+  lstrcpynW(name, PathFindFileNameW(ProcessImageFileName().c_str()), MAX_PATH);
+  PathRemoveExtensionW(name);
+  return name;
 }
 
 }  // namespace orvane

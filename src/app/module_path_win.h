@@ -8,4 +8,7 @@ namespace orvane {
 // it cannot be read whole.
 std::wstring ProcessImageFileName();
 
+// The executable's file name without its extension ("Orvane").
+std::wstring ProgramBaseName();
+
 }  // namespace orvane

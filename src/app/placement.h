@@ -21,6 +21,12 @@ struct PixelPoint {
 PixelPoint BottomRightPosition(const PixelRect& area, const PixelRect& target, long width,
                                long height);
 
+// Top-left corner for a width x height window centred on reference, pulled
+// back inside area: right and bottom edges first, then never beyond its
+// left and top edges.
+PixelPoint CenteredPosition(const PixelRect& area, const PixelRect& reference, long width,
+                            long height);
+
 // The effective DPI from the screen's logical pixels per inch, its width in
 // pixels as the system reports it and the device's real width. A device
 // that reports no width counts as unscaled.

@@ -4,10 +4,16 @@
 
 #include <string>
 
-#include "browser/runtime_loader_win.h"
+#include "app/launch_options.h"
+#include "app/module_path_win.h"
+#include "browser/browser_install_win.h"
+#include "browser/start_url.h"
+#include "deployment.h"
+#include "window/web_browser_event_win.h"
 
 namespace orvane {
 namespace {
+
 
 // Switch codes the runtime asks about that this program turns on.
 constexpr int kSwitchesOn[] = {7, 12};
@@ -42,14 +48,24 @@ const wchar_t* ChromeApp::GetComponentsDir() { return componentsDir_; }
 const char* ChromeApp::GetExtraText() { return ""; }
 void ChromeApp::SetHost(runtime::ShellHost* host) { host_ = host; }
 
-// The main window is created here once the window work lands; until then the
-// runtime runs without a page.
-void ChromeApp::OnStart() {}
+void ChromeApp::OnStart() {
+  const std::wstring url = ComposeStartUrl(deployment::kWebHost, GetTickCount(), ProgramBaseName(),
+                                           TheLaunchOptions().extParam());
+  CWebBrowserEvent* window = TheMainWindow();
+  if (!window) {
+    // Lives until the process ends; the runtime calls into it to the last.
+    window = new CWebBrowserEvent(host_);
+    SetMainWindow(window);
+  }
+  window->Create();
+  window->Load(url);
+}
 
 void ChromeApp::OnNotify(intptr_t, intptr_t, intptr_t, intptr_t) {}
 
-// Forwarded to the main window's input hook once the main window exists.
-void ChromeApp::PreTranslateInput(HWND, UINT, WPARAM, LPARAM) {}
+void ChromeApp::PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CWebBrowserEvent* main = TheMainWindow()) main->PreTranslateInput(window, message, wParam, lParam);
+}
 
 void ChromeApp::OnNotify2(intptr_t, intptr_t) {}
 

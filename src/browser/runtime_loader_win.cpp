@@ -1,22 +1,115 @@
 #include "browser/runtime_loader_win.h"
 
+#include <windows.h>
+
+#include <mutex>
+
+#include "app/library_loader_win.h"
+#include "browser/dotted_version.h"
+#include "browser/signer_names.h"
+#include "suite/version_text.h"
+
 namespace orvane {
+namespace {
+
+constexpr wchar_t kNewRuntimeVersion[] = L"13.1.1001.0";
+constexpr wchar_t kMinimumChromeDllVersion[] = L"10.0.1215.0";
+
+bool FileExists(const std::wstring& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring LastPathElement(std::wstring folder) {
+  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  const std::size_t slash = folder.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? folder : folder.substr(slash + 1);
+}
+
+bool IsSignedRuntimeFile(const std::wstring& path) {
+  return FileExists(path) && IsSignedByMaker(path);
+}
+
+runtime::ChromeShellFunction EntryOf(HMODULE module) {
+  // Export addresses are only usable through a cast to their real type.
+  return reinterpret_cast<runtime::ChromeShellFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, runtime::kChromeShellExport)));
+}
+
+std::mutex& LoaderLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
 
 RuntimeLoader& TheRuntimeLoader() {
   static RuntimeLoader loader;
   return loader;
 }
 
-// Until the browser's install is searched for, the program behaves as on a
-// machine without the browser: nothing found, nothing usable, nothing loaded.
-std::wstring AppFolderFile(const std::wstring& name) {
-  (void)name;
-  return {};
+std::wstring GetRuntimeVersion() {
+  const std::wstring chrome = VersionFolderFile(L"chrome.dll");
+  if (!FileExists(chrome)) return {};
+  const std::wstring name = LastPathElement(VersionFolderFile(L""));
+  return name.find(L'.') != std::wstring::npos ? name : ReadFileVersionText(chrome);
 }
 
-bool IsBrowserInstalled() { return false; }
-bool IsRuntimeUsable() { return false; }
-bool LoadMainRuntime() { return TheRuntimeLoader().mainEntry != nullptr; }
-bool LoadChildRuntime() { return TheRuntimeLoader().childEntry != nullptr; }
+bool IsNewRuntime() {
+  return FileExists(VersionFolderFile(L"chrome.dll")) &&
+         CompareDottedVersions(GetRuntimeVersion(), kNewRuntimeVersion) >= 0;
+}
+
+bool HasRequiredRuntimeFiles() {
+  const bool newRuntime = IsNewRuntime();
+  for (const wchar_t* name : {L"chrome.dll", L"chrome_child.dll", L"natives_blob.bin", L"icudtl.dat",
+                              L"chrome_100_percent.pak", L"resources.pak"}) {
+    const bool optional = newRuntime && (lstrcmpW(name, L"chrome_child.dll") == 0 ||
+                                         lstrcmpW(name, L"natives_blob.bin") == 0);
+    if (!optional && !FileExists(VersionFolderFile(name))) return false;
+  }
+  return FileExists(GetBrowserExePath()) || FileExists(GetBrowserCorePath());
+}
+
+bool IsRuntimeUsable() {
+  if (!HasRequiredRuntimeFiles()) return false;
+  const std::wstring chrome = VersionFolderFile(L"chrome.dll");
+  if (!IsSignedRuntimeFile(chrome)) return false;
+  if (CompareVersions(ReadFileVersionText(chrome), kMinimumChromeDllVersion) < 0) return false;
+  // A new runtime may come without its child library; its child processes
+  // then end silently, and the main process need not refuse it.
+  const std::wstring child = VersionFolderFile(L"chrome_child.dll");
+  if (IsNewRuntime() && !FileExists(child)) return true;
+  return IsSignedRuntimeFile(child);
+}
+
+bool LoadMainRuntime() {
+  if (!IsBrowserInstalled()) return false;
+  std::lock_guard guard(LoaderLock());
+  RuntimeLoader& loader = TheRuntimeLoader();
+  if (loader.mainEntry) return true;
+  const std::wstring chrome = VersionFolderFile(L"chrome.dll");
+  const std::wstring elf = VersionFolderFile(L"chrome_elf.dll");
+  if (!IsSignedRuntimeFile(chrome) || !IsSignedRuntimeFile(elf)) return false;
+  LoadLibraryFromPath(elf.c_str());  // chrome.dll expects it loaded; its handle is not needed
+  const HMODULE module = LoadLibraryFromPath(chrome.c_str());
+  if (!module) return false;
+  loader.mainEntry = EntryOf(module);
+  return loader.mainEntry != nullptr;
+}
+
+bool LoadChildRuntime() {
+  if (!IsBrowserInstalled()) return false;
+  std::lock_guard guard(LoaderLock());
+  RuntimeLoader& loader = TheRuntimeLoader();
+  if (loader.childEntry) return true;
+  const std::wstring child = VersionFolderFile(L"chrome_child.dll");
+  if (!IsSignedRuntimeFile(child)) return false;
+  const HMODULE module = LoadLibraryFromPath(child.c_str());
+  if (!module) return false;
+  loader.childEntry = EntryOf(module);
+  return loader.childEntry != nullptr;
+}
 
 }  // namespace orvane

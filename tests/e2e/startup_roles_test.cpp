@@ -1,6 +1,6 @@
-// Orvane.exe started in each of its roles, in a prefix with neither the suite
-// nor the browser installed: every role ends by itself with exit code 0, and
-// the program records where it lives exactly when its desktop shortcut exists.
+// Orvane.exe started in each of its roles: without a usable browser runtime
+// every role ends by itself with exit code 0, and the program records where
+// it lives exactly when its desktop shortcut exists.
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>

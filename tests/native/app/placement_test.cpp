@@ -65,3 +65,38 @@ TEST(ScaleToDpiTest, MultipliesBeforeDividing) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+struct CenterCase {
+  PixelRect area;
+  PixelRect reference;
+  long width;
+  long height;
+  long x;
+  long y;
+};
+
+class CenteredPositionTest : public testing::TestWithParam<CenterCase> {};
+
+TEST_P(CenteredPositionTest, CentresInsideTheArea) {
+  const CenterCase& c = GetParam();
+  const PixelPoint p = CenteredPosition(c.area, c.reference, c.width, c.height);
+  EXPECT_EQ(p.x, c.x);
+  EXPECT_EQ(p.y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CenteredPositionTest,
+    testing::Values(
+        // 800 x 600 at 144 DPI is 1200 x 900, centred on a 1920 x 1040 work area.
+        CenterCase{{0, 0, 1920, 1040}, {0, 0, 1920, 1040}, 1200, 900, 360, 70},
+        // An owner near the right edge: pulled back inside.
+        CenterCase{{0, 0, 1920, 1040}, {1700, 0, 1920, 200}, 600, 400, 1320, 0},
+        // Larger than the area: its top-left corner.
+        CenterCase{{0, 0, 1920, 1040}, {0, 0, 1920, 1040}, 2400, 1200, 0, 0},
+        CenterCase{{-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}, 400, 300, -840, 362}));
+
+}  // namespace
+}  // namespace orvane

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "browser/browser_install_win.h"
 #include "support/slot_call_win.h"
 
 namespace orvane {
@@ -23,8 +24,8 @@ TEST(ChromeAppTest, HandsOverItsFolders) {
   ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
   const std::wstring expected = std::wstring(temp) + L"Orvane\\chromeshell";
   EXPECT_STREQ(CallSlot<const wchar_t*>(app, 2), expected.c_str());
-  // Without the browser installed there is no components folder.
-  EXPECT_STREQ(CallSlot<const wchar_t*>(app, 3), L"");
+  // The browser's components folder, or nothing when it is not installed.
+  EXPECT_EQ(std::wstring(CallSlot<const wchar_t*>(app, 3)), AppFolderFile(L"components\\"));
   EXPECT_STREQ(CallSlot<const char*>(app, 4), "");
 }
 

@@ -1,0 +1,25 @@
+// Screen DPI and window placement.
+#pragma once
+
+#include <windows.h>
+
+namespace orvane {
+
+// The screen's effective DPI; 96 without a screen.
+int GetDpi();
+
+// value, given at 96 DPI, scaled to the screen's DPI.
+int ScaleByDpi(int value);
+
+// Moves window to the bottom-right of reference (by default its parent or
+// owner) inside the area it may occupy: the parent's client area for a
+// child window, else the work area of the monitor. Size, Z-order and
+// activation are left alone.
+bool PlaceBottomRight(HWND window, HWND reference = nullptr);
+
+// Centres window on its visible, non-minimised owner, else on the work area
+// of its monitor, kept inside that work area. Size, Z-order and activation
+// are left alone; without monitor information the window stays.
+bool CenterOnOwnerOrMonitor(HWND window);
+
+}  // namespace orvane

@@ -1,0 +1,66 @@
+#include "bridge/command_table_win.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "window/web_browser_event_win.h"
+
+namespace orvane {
+namespace {
+
+enum class Empty { kText, kNumber };
+
+// A command whose service arrives with later work: it answers with its data
+// members, empty or 0, so the page already sees the reply's shape.
+Command EmptyAnswer(std::initializer_list<std::pair<const char*, Empty>> members) {
+  std::vector<std::pair<const char*, Empty>> shape(members);
+  return [shape](const PageCallArgs&) {
+    if (shape.empty()) return CommandResult();
+    ReplyData data;
+    for (const auto& [name, kind] : shape) {
+      if (kind == Empty::kText) {
+        data.Text(name, u"");
+      } else {
+        data.Number(name, 0);
+      }
+    }
+    return CommandResult(data);
+  };
+}
+
+}  // namespace
+
+void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
+  AddWindowCommands(dispatcher, window);
+  dispatcher.Add("GetMid2", EmptyAnswer({{"GetMid2", Empty::kText}}));
+  dispatcher.Add("GetMid", EmptyAnswer({{"GetMid", Empty::kText}}));
+  dispatcher.Add("OpenUrl", EmptyAnswer({}));
+  dispatcher.Add("Feedback", EmptyAnswer({}));
+  dispatcher.Add("IsFileExist", EmptyAnswer({{"IsFileExist", Empty::kNumber}}));
+  dispatcher.Add("GetFileVersion", EmptyAnswer({{"GetFileVersion", Empty::kText}}));
+  dispatcher.Add("RunCmd", EmptyAnswer({}));
+  dispatcher.Add("ReadRegDWORD", EmptyAnswer({{"ReadRegDWORD", Empty::kNumber}}));
+  dispatcher.Add("ReadRegQWORD", EmptyAnswer({{"ReadRegQWORD", Empty::kNumber}}));
+  dispatcher.Add("ReadRegSZ", EmptyAnswer({{"ReadRegSZ", Empty::kText}}));
+  dispatcher.Add("GetLoginStatus", EmptyAnswer({{"Logined", Empty::kNumber},
+                                                {"UserName", Empty::kText},
+                                                {"VID", Empty::kText},
+                                                {"UserAvatar", Empty::kText}}));
+  dispatcher.Add("OpenLoginDialog", EmptyAnswer({{"OpenLoginDialog", Empty::kNumber}}));
+  dispatcher.Add("Logout", EmptyAnswer({{"Logout", Empty::kNumber}}));
+  dispatcher.Add("OpenChargeDialog", EmptyAnswer({{"OpenChargeDialog", Empty::kNumber}}));
+  dispatcher.Add("OpenVipEquityPage", EmptyAnswer({{"OpenVipEquityPage", Empty::kNumber}}));
+  dispatcher.Add("CreateShortcut", EmptyAnswer({}));
+  dispatcher.Add("Decrypt", EmptyAnswer({{"Decrypt", Empty::kText}}));
+  dispatcher.Add("Encrypt", EmptyAnswer({{"q", Empty::kText}, {"skey", Empty::kText}, {"sign", Empty::kText}}));
+  dispatcher.Add("GetSystemInfo", EmptyAnswer({{"OSVersion", Empty::kText},
+                                               {"ScreenSize", Empty::kText},
+                                               {"Mid", Empty::kText},
+                                               {"Mid2", Empty::kText},
+                                               {"AppVersion", Empty::kText}}));
+  dispatcher.Add("IsMuted", EmptyAnswer({{"IsMuted", Empty::kNumber}}));
+  dispatcher.Add("GetMiniEnvState", EmptyAnswer({{"State", Empty::kText}, {"CipheredState", Empty::kText}}));
+}
+
+}  // namespace orvane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "bridge/dispatcher.h"
+
+namespace orvane {
+
+class CWebBrowserEvent;
+
+// Every command of the bridge object, in the table's order.
+void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
+
+// The commands through which the page controls its window and learns about it.
+void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
+
+}  // namespace orvane

@@ -1,0 +1,181 @@
+#include "browser/browser_install_win.h"
+
+#include <windows.h>
+#include <sddl.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+#include <mutex>
+#include <vector>
+
+#include "app/kernel_handle_win.h"
+#include "app/local_memory_win.h"
+
+namespace orvane {
+namespace {
+
+constexpr wchar_t kClientStateKey[] =
+    L"Software\\Vel\\Velbrow6\\Update\\ClientState\\{7C1D4E2A-9B36-4F05-8A21-3E6F0D5B9C47}";
+constexpr wchar_t kChromeKey[] = L"Software\\Vel\\Velbrow6\\Chrome";
+constexpr wchar_t kAppPathsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Velbrow6.exe";
+constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velbrow6";
+constexpr DWORD kMaxVersionInfoSize = 0x3FFF;
+
+// A registry string of any length, up to its first zero; empty when absent.
+std::wstring ReadRegistryText(HKEY root, const std::wstring& key, const wchar_t* value) {
+  DWORD bytes = 0;
+  if (SHGetValueW(root, key.c_str(), value, nullptr, nullptr, &bytes) != ERROR_SUCCESS || bytes == 0) {
+    return {};
+  }
+  std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
+  DWORD read = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
+  if (SHGetValueW(root, key.c_str(), value, nullptr, buffer.data(), &read) != ERROR_SUCCESS) return {};
+  return buffer.data();
+}
+
+std::wstring TrimBackslashes(std::wstring text) {
+  const std::size_t first = text.find_first_not_of(L'\\');
+  if (first == std::wstring::npos) return {};
+  const std::size_t last = text.find_last_not_of(L'\\');
+  return text.substr(first, last - first + 1);
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Is64BitImage(const std::wstring& path) {
+  DWORD type = 0;
+  return GetBinaryTypeW(path.c_str(), &type) && type == SCS_64BIT_BINARY;
+}
+
+// "<folder>\<version>\Installer\setup.exe" for an install folder holding a
+// usable browser executable, named after that executable's version.
+std::wstring SetupOfInstallFolder(const std::wstring& folder) {
+  if (folder.empty()) return {};
+  for (const wchar_t* name : {L"Velbrow.exe", L"Velbrowcore.exe"}) {
+    const std::wstring executable = folder + L"\\" + name;
+    if (!FileExists(executable)) continue;
+    // A 64-bit browser cannot host its runtime in this 32-bit process.
+    if (lstrcmpW(name, L"Velbrow.exe") == 0 && Is64BitImage(executable)) continue;
+    return folder + L"\\" + ReadFileVersionText(executable) + L"\\Installer\\setup.exe";
+  }
+  return {};
+}
+
+// One search: the four places the installer records the browser, in order.
+std::wstring SearchUnder(HKEY root, const std::wstring& prefix, HKEY uninstallRoot) {
+  std::wstring found = ReadRegistryText(root, prefix + kClientStateKey, L"UninstallString");
+  if (!found.empty()) return found;
+  const std::wstring lastInstall = TrimBackslashes(ReadRegistryText(root, prefix + kChromeKey, L"last_install_path"));
+  if (!lastInstall.empty()) {
+    found = SetupOfInstallFolder(lastInstall + L"\\Velbrow6\\Application");
+    if (!found.empty()) return found;
+  }
+  found = SetupOfInstallFolder(TrimBackslashes(ReadRegistryText(root, prefix + kAppPathsKey, L"Path")));
+  if (!found.empty()) return found;
+  return SetupOfInstallFolder(
+      TrimBackslashes(ReadRegistryText(uninstallRoot, prefix + kUninstallKey, L"InstallLocation")));
+}
+
+std::wstring JoinPath(const std::wstring& base, const wchar_t* first, const std::wstring& second) {
+  if (base.empty() || base.size() >= MAX_PATH) return {};
+  wchar_t path[MAX_PATH] = {};
+  lstrcpynW(path, base.c_str(), MAX_PATH);
+  if (!PathAppendW(path, first)) return {};
+  if (!second.empty() && !PathAppendW(path, second.c_str())) return {};
+  return path;
+}
+
+std::wstring ComputeDesktopUserSid() {
+  wchar_t user[MAX_PATH + 1] = {};
+  DWORD length = MAX_PATH + 1;
+  if (!GetUserNameW(user, &length) || lstrcmpiW(user, L"SYSTEM") != 0) return {};
+  const HWND desktop = FindWindowW(L"Progman", L"Program Manager");
+  DWORD desktopProcess = 0;
+  if (!desktop || !GetWindowThreadProcessId(desktop, &desktopProcess)) return {};
+  DWORD desktopSession = 0;
+  DWORD ownSession = 0;
+  if (!ProcessIdToSessionId(desktopProcess, &desktopSession) ||
+      !ProcessIdToSessionId(GetCurrentProcessId(), &ownSession) || desktopSession != ownSession) {
+    return {};
+  }
+  const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, desktopProcess));
+  if (!process) return {};
+  HANDLE rawToken = nullptr;
+  if (!OpenProcessToken(process.get(), TOKEN_QUERY | TOKEN_IMPERSONATE, &rawToken)) return {};
+  const KernelHandle token(rawToken);
+  alignas(8) BYTE buffer[260] = {};
+  DWORD size = 0;
+  if (!GetTokenInformation(token.get(), TokenUser, buffer, sizeof(buffer), &size)) return {};
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) return {};
+  const LocalMemory<wchar_t*> owned(text);
+  return text;
+}
+
+}  // namespace
+
+const std::wstring& DesktopUserSid() {
+  static const std::wstring sid = ComputeDesktopUserSid();
+  return sid;
+}
+
+std::wstring ReadFileVersionText(const std::wstring& path) {
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+  if (size == 0 || size > kMaxVersionInfoSize) return {};
+  std::vector<BYTE> block(size, 0);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT infoSize = 0;
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data()) ||
+      !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &infoSize) || !info ||
+      infoSize < sizeof(VS_FIXEDFILEINFO)) {
+    return {};
+  }
+  wchar_t text[64] = {};
+  std::swprintf(text, 64, L"%d.%d.%d.%d", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+                HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+  return text;
+}
+
+std::wstring FindBrowserSetup() {
+  const std::wstring& sid = DesktopUserSid();
+  if (!sid.empty()) {
+    const std::wstring found = SearchUnder(HKEY_USERS, sid + L"\\", HKEY_USERS);
+    if (!found.empty()) return found;
+  }
+  // The process's own user: its keys live under HKEY_CURRENT_USER without a prefix.
+  return SearchUnder(HKEY_CURRENT_USER, L"", HKEY_CURRENT_USER);
+}
+
+std::wstring GetBrowserExePath() {
+  static std::mutex lock;
+  static std::wstring cached;
+  std::lock_guard guard(lock);
+  if (cached.empty()) cached = JoinPath(FindBrowserSetup(), L"..\\..\\..", L"Velbrow.exe");
+  return cached;
+}
+
+std::wstring GetBrowserCorePath() {
+  static std::mutex lock;
+  static std::wstring cached;
+  std::lock_guard guard(lock);
+  if (cached.empty()) cached = JoinPath(FindBrowserSetup(), L"..\\..\\..", L"Velbrowcore.exe");
+  return cached;
+}
+
+std::wstring VersionFolderFile(const std::wstring& name) {
+  return JoinPath(FindBrowserSetup(), L"..\\..", name);
+}
+
+std::wstring AppFolderFile(const std::wstring& name) {
+  return JoinPath(FindBrowserSetup(), L"..\\..\\..", name);
+}
+
+bool IsBrowserInstalled() {
+  return FileExists(GetBrowserExePath()) || FileExists(GetBrowserCorePath());
+}
+
+}  // namespace orvane

@@ -1,0 +1,85 @@
+#include "suite/file_version_win.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+#include <optional>
+#include <string>
+
+#include "app/kernel_handle_win.h"
+#include "suite/theme_marker.h"
+#include "suite/update_config_win.h"
+
+namespace orvane {
+namespace {
+
+std::wstring FormatFixedVersion(const VS_FIXEDFILEINFO& info) {
+  wchar_t text[64] = {};
+  std::swprintf(text, 64, L"%d.%d.%d.%d", HIWORD(info.dwFileVersionMS), LOWORD(info.dwFileVersionMS),
+                HIWORD(info.dwFileVersionLS), LOWORD(info.dwFileVersionLS));
+  return text;
+}
+
+// The last bytes of a file, where a theme's marker lives; nothing when the
+// file cannot be opened or read.
+std::optional<std::string> ReadTail(const wchar_t* path) {
+  const KernelHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  const LONGLONG start = size.QuadPart > static_cast<LONGLONG>(kThemeMarkerWindow)
+                             ? size.QuadPart - static_cast<LONGLONG>(kThemeMarkerWindow)
+                             : 0;
+  LARGE_INTEGER position{};
+  position.QuadPart = start;
+  if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return std::nullopt;
+  char buffer[kThemeMarkerWindow] = {};
+  DWORD read = 0;
+  if (!ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr)) return std::nullopt;
+  return std::string(buffer, read);
+}
+
+bool ReadRecordedVersion(const wchar_t* fileName, wchar_t* output, std::size_t capacity,
+                         bool fallback) {
+  return ReadUpdateCfg(fileName, L"ver", nullptr, output, capacity, fallback) != 0 &&
+         output[0] != L'\0';
+}
+
+}  // namespace
+
+std::wstring GetFileVersionText(const wchar_t* path) {
+  wchar_t own[520] = {};
+  if (!path) {
+    const DWORD length = GetModuleFileNameW(nullptr, own, 520);
+    if (length == 0 || length >= 520) return L"0.0.0.0";
+    path = own;
+  }
+  alignas(8) BYTE block[512] = {};
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT infoSize = 0;
+  if (!GetFileVersionInfoW(path, 0, sizeof(block), block) ||
+      !VerQueryValueW(block, L"\\", reinterpret_cast<void**>(&info), &infoSize) || !info ||
+      infoSize < sizeof(VS_FIXEDFILEINFO)) {
+    return L"0.0.0.0";
+  }
+  return FormatFixedVersion(*info);
+}
+
+bool GetThemeVersion(const wchar_t* path, wchar_t* output, std::size_t capacity) {
+  if (!path || !output || capacity == 0) return false;
+  output[0] = L'\0';
+  const wchar_t* fileName = PathFindFileNameW(path);
+  if (ReadRecordedVersion(fileName, output, capacity, false)) return true;
+
+  const std::optional<std::string> tail = ReadTail(path);
+  if (!tail) return false;
+  if (const auto version = FindThemeVersion(*tail, capacity); version && !version->empty()) {
+    lstrcpynW(output, version->c_str(), static_cast<int>(capacity));
+    return true;
+  }
+  return ReadRecordedVersion(fileName, output, capacity, true);
+}
+
+}  // namespace orvane

@@ -1,0 +1,59 @@
+#include "suite/integrity_check_win.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <vector>
+
+#include "browser/signer_names.h"
+#include "suite/folder_containment.h"
+#include "suite/suite_folder_win.h"
+
+namespace orvane {
+
+const wchar_t kDamagedSuiteTitle[] = L"VelSafe";
+const wchar_t kDamagedSuiteText[] =
+    L"VelSafe 的程序文件已损坏或被篡改，相关功能无法使用。\n请重新安装 VelSafe 后再试。";
+
+namespace {
+
+// The full path with "." and ".." resolved and short names made long, so
+// that containment is decided on what the file system will open.
+std::wstring CanonicalPath(const std::wstring& path) {
+  wchar_t full[MAX_PATH * 2] = {};
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+  if (length == 0 || length >= MAX_PATH * 2) return {};
+  std::vector<wchar_t> longer(MAX_PATH * 2, L'\0');
+  const DWORD longLength = GetLongPathNameW(full, longer.data(), MAX_PATH * 2);
+  if (longLength == 0 || longLength >= MAX_PATH * 2) return full;
+  return std::wstring(longer.data(), longLength);
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void TellSuiteIsDamagedOnce() {
+  static std::atomic<bool> told{false};
+  if (told.exchange(true)) return;
+  MessageBoxW(nullptr, kDamagedSuiteText, kDamagedSuiteTitle,
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+}  // namespace
+
+bool PassesSuiteIntegrityCheck(const std::wstring& fullPath) {
+  if (fullPath.empty() || !FileExists(fullPath)) return false;
+  const std::wstring suiteFolder = GetSuiteFolder();
+  // Without the suite nothing can be damaged: nothing is trusted either.
+  if (suiteFolder.empty()) return false;
+  const std::wstring path = CanonicalPath(fullPath);
+  const std::wstring folder = CanonicalPath(suiteFolder);
+  const bool trusted =
+      !path.empty() && !folder.empty() && IsInsideFolder(path, folder) && IsSignedByMaker(path);
+  if (!trusted) TellSuiteIsDamagedOnce();
+  return trusted;
+}
+
+}  // namespace orvane

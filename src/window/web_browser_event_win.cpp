@@ -1,0 +1,241 @@
+#include "window/web_browser_event_win.h"
+
+#include <string>
+
+#include "app/system_function_win.h"
+#include "app/window_utils_win.h"
+#include "bridge/command_table_win.h"
+#include "deployment.h"
+
+namespace orvane {
+namespace {
+
+constexpr int kProgramIcon = 203;
+constexpr wchar_t kRenderWidgetClass[] = L"Chrome_RenderWidgetHostHWND";
+constexpr int kDevToolsCommand = runtime::kBrowserCommandDevTools;
+
+CWebBrowserEvent* mainWindow = nullptr;
+
+using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
+
+void SetIcon(HWND window, WPARAM kind, int widthMetric, int heightMetric) {
+  const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon),
+                                                  IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                                  GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+  if (icon) SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+}
+
+void StopFlashing(HWND window) {
+  FLASHWINFO flash{};
+  flash.cbSize = sizeof(flash);
+  flash.hwnd = window;
+  flash.dwFlags = FLASHW_STOP;
+  FlashWindowEx(&flash);
+}
+
+std::wstring DefaultPageUrl() {
+  std::wstring url = L"http://";
+  for (const char* c = deployment::kWebHost; *c; ++c) url += static_cast<wchar_t>(*c);
+  return url + L"/orvane.html";
+}
+
+}  // namespace
+
+CWebBrowserEvent* TheMainWindow() { return mainWindow; }
+void SetMainWindow(CWebBrowserEvent* window) { mainWindow = window; }
+
+CWebBrowserEvent::CWebBrowserEvent(runtime::ShellHost* host) : host_(host), pageUrl_(DefaultPageUrl()) {
+  // A page that is busy must not be replaced by the system's ghost window.
+  DisableProcessWindowsGhosting();
+  AddBridgeCommands(commands_, *this);
+}
+
+CWebBrowserEvent::~CWebBrowserEvent() {
+  if (mainWindow == this) mainWindow = nullptr;
+}
+
+HWND CWebBrowserEvent::Create() {
+  WNDCLASSEXW windowClass{};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  windowClass.lpszClassName = kMainWindowClass;
+  return CreateBound(windowClass, WS_EX_APPWINDOW, kMainWindowTitle,
+                     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_MINIMIZEBOX, nullptr);
+}
+
+void CWebBrowserEvent::Load(const std::wstring& url) {
+  pageUrl_ = url;
+  SetTimer(hwnd(), kTimerStartupWatchdog, kStartupWatchdogMs, nullptr);
+  if (host_) host_->CreateBrowser(this, hwnd(), pageUrl_.c_str(), 0, 1);
+}
+
+void CWebBrowserEvent::OnBrowserEvent(int code, const wchar_t* text, intptr_t, intptr_t, intptr_t,
+                                      int* result) {
+  switch (code) {
+    case kEventPageClosedWindow:
+    case kEventRendererDied:
+    case kEventBrowserDied:
+      PostClose();
+      break;
+    case kEventNewWindowRequested:
+      // Links the page opens in a new window go to the user's own browser.
+      (void)text;
+      break;
+    case kEventQuestion:
+      if (result) *result = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+int CWebBrowserEvent::OnPageCall(const char* objectName, const char* methodName,
+                                 const char* argumentText, intptr_t, intptr_t, intptr_t) {
+  const std::optional<std::u16string> reply =
+      commands_.Dispatch(objectName, methodName, argumentText ? argumentText : "");
+  if (reply) RunScript(*reply);
+  return 0;
+}
+
+void CWebBrowserEvent::SetBrowser(runtime::ShellBrowser* browser, intptr_t) {
+  if (!browser_) browser_ = browser;
+}
+
+void CWebBrowserEvent::RunScript(const std::u16string& script) {
+  if (!browser_ || script.empty()) return;
+  const std::wstring wide(script.begin(), script.end());
+  browser_->ExecuteScript(wide.c_str());
+}
+
+void CWebBrowserEvent::PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  if (!hwnd()) return;
+  if (message == WM_SYSKEYDOWN && wParam == VK_F4 && browser_ && window == browser_->GetHostWindow()) {
+    PostClose();
+  }
+  if (wParam == VK_F12 && (GetKeyState(VK_CONTROL) & 0x8000) && browser_) {
+    browser_->RunBrowserCommand(kDevToolsCommand, 0);
+  }
+}
+
+LRESULT CWebBrowserEvent::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_DESTROY:
+      if (browser_) browser_->CloseBrowser();
+      return 0;
+    case WM_ACTIVATE:
+      StopFlashing(hwnd());
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_SHOWWINDOW:
+      OnShowWindow(wParam != 0);
+      return 0;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 0;
+    case WM_ACCOUNT_LOGIN:
+    case WM_ACCOUNT_LOGOUT:
+      // The account's pushes to the page arrive with the account work.
+      return 0;
+    default:
+      handled = false;
+      return 0;
+  }
+}
+
+void CWebBrowserEvent::OnCreate() {
+  SetIcon(hwnd(), ICON_BIG, SM_CXICON, SM_CYICON);
+  SetIcon(hwnd(), ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
+  // Another instance, perhaps at another integrity level, may close this window.
+  if (auto allow = FindSystemFunction<ChangeWindowMessageFilterFunction>(L"User32.dll",
+                                                                        "ChangeWindowMessageFilter")) {
+    allow(WM_CLOSE, MSGFLT_ADD);
+  }
+}
+
+void CWebBrowserEvent::OnClose() {
+  ShowWindow(hwnd(), SW_HIDE);
+  if (browser_) browser_->HideBrowser();
+  DestroyWindow(hwnd());
+  PostQuitMessage(0);
+}
+
+void CWebBrowserEvent::OnShowWindow(bool shown) {
+  if (!browser_) {
+    PostClose();
+    return;
+  }
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  browser_->SetBounds(0, 0, client.right - client.left, client.bottom - client.top);
+  if (shown) {
+    browser_->ShowBrowser();
+  } else {
+    browser_->HideBrowser();
+  }
+  const HWND host = browser_->GetHostWindow();
+  if (!host || !IsWindow(host)) {
+    PostClose();
+    return;
+  }
+  if (shown && !FindWindowExW(host, nullptr, kRenderWidgetClass, nullptr)) PostClose();
+}
+
+void CWebBrowserEvent::OnTimer(UINT_PTR id) {
+  if (id == kTimerStartupWatchdog) {
+    KillTimer(hwnd(), kTimerStartupWatchdog);
+    PostClose();
+  } else if (id == kTimerDragMove) {
+    const bool buttonDown = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
+    if (!buttonDown) {
+      KillTimer(hwnd(), kTimerDragMove);
+      return;
+    }
+    const DWORD position = GetMessagePos();
+    const int x = static_cast<short>(LOWORD(position));
+    const int y = static_cast<short>(HIWORD(position));
+    SetWindowPos(hwnd(), nullptr, x - dragOffsetX_, y - dragOffsetY_, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CWebBrowserEvent::BeginDrag() {
+  if (!browser_) return;
+  const DWORD position = GetMessagePos();
+  RECT window{};
+  GetWindowRect(hwnd(), &window);
+  dragOffsetX_ = static_cast<short>(LOWORD(position)) - window.left;
+  dragOffsetY_ = static_cast<short>(HIWORD(position)) - window.top;
+  KillTimer(hwnd(), kTimerDragMove);
+  SetTimer(hwnd(), kTimerDragMove, kDragMoveMs, nullptr);
+}
+
+void CWebBrowserEvent::EndDrag() { KillTimer(hwnd(), kTimerDragMove); }
+
+void CWebBrowserEvent::ShowPage(int width, int height, bool forceBottomRight) {
+  const int scaledWidth = ScaleByDpi(width);
+  const int scaledHeight = ScaleByDpi(height);
+  const int corner = ScaleByDpi(3);
+  if (HRGN region = CreateRoundRectRgn(0, 0, scaledWidth, scaledHeight, corner, corner)) {
+    // The window owns the region from here on.
+    if (!SetWindowRgn(hwnd(), region, TRUE)) DeleteObject(region);
+  }
+  MoveWindow(hwnd(), 0, 0, scaledWidth, scaledHeight, TRUE);
+  if (forceBottomRight) {
+    PlaceBottomRight(hwnd());
+  } else {
+    CenterOnOwnerOrMonitor(hwnd());
+  }
+}
+
+void CWebBrowserEvent::KillStartupWatchdog() { KillTimer(hwnd(), kTimerStartupWatchdog); }
+void CWebBrowserEvent::Minimize() { ShowWindow(hwnd(), SW_MINIMIZE); }
+void CWebBrowserEvent::PostClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
+
+}  // namespace orvane

@@ -1,0 +1,87 @@
+// The program's main window: it holds the browser view, receives the
+// runtime's events and the page's bridge calls, and ends the program when
+// it closes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "bridge/dispatcher.h"
+#include "browser/runtime_interface_win.h"
+#include "window/window_impl_win.h"
+
+namespace orvane {
+
+inline constexpr wchar_t kMainWindowClass[] = L"VelOrvane";
+inline constexpr wchar_t kMainWindowTitle[] = L"Orvane";
+inline constexpr UINT_PTR kTimerStartupWatchdog = 0x0E11;
+inline constexpr UINT_PTR kTimerDragMove = 0x0E12;
+inline constexpr UINT kStartupWatchdogMs = 30000;
+inline constexpr UINT kDragMoveMs = 10;
+inline constexpr UINT WM_ACCOUNT_LOGIN = 0x8301;
+inline constexpr UINT WM_ACCOUNT_LOGOUT = 0x8302;
+
+// Browser event codes the window reacts to.
+enum BrowserEvent : int {
+  kEventPageClosedWindow = 10,
+  kEventRendererDied = 13,
+  kEventNewWindowRequested = 15,
+  kEventQuestion = 21,
+  kEventBrowserDied = 31,
+};
+
+class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowserEvent {
+ public:
+  // host: the runtime's host object, or null when it has handed none over.
+  explicit CWebBrowserEvent(runtime::ShellHost* host);
+  ~CWebBrowserEvent() override;
+
+  HWND Create();
+  void Load(const std::wstring& url);
+
+  // The runtime's calls.
+  void OnBrowserEvent(int code, const wchar_t* text, intptr_t, intptr_t, intptr_t,
+                      int* result) override;
+  int OnPageCall(const char* objectName, const char* methodName, const char* argumentText,
+                 intptr_t, intptr_t, intptr_t) override;
+  void SetBrowser(runtime::ShellBrowser* browser, intptr_t) override;
+
+  // Input the runtime offers before dispatching it.
+  void PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // What the page's commands do to the window.
+  void BeginDrag();
+  void EndDrag();
+  void ShowPage(int width, int height, bool forceBottomRight);
+  void KillStartupWatchdog();
+  void Minimize();
+  void PostClose();
+
+  runtime::ShellBrowser* browser() const { return browser_; }
+  const std::wstring& pageUrl() const { return pageUrl_; }
+
+ protected:
+  LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  void OnCreate();
+  void OnClose();
+  void OnShowWindow(bool shown);
+  void OnTimer(UINT_PTR id);
+  void RunScript(const std::u16string& script);
+
+  runtime::ShellHost* host_;
+  HWND shadowWindow_ = nullptr;
+  runtime::ShellBrowser* browser_ = nullptr;
+  std::wstring pageUrl_;
+  int dragOffsetX_ = 0;
+  int dragOffsetY_ = 0;
+  BridgeDispatcher commands_;
+};
+
+// The process's main window once it exists, for the input hook; null before.
+CWebBrowserEvent* TheMainWindow();
+void SetMainWindow(CWebBrowserEvent* window);
+
+}  // namespace orvane

@@ -1,0 +1,33 @@
+// The world's stand-ins note what happens to them in trace files under the
+// prefix's temporary folder, one line per event, for tests to read.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/kernel_handle_win.h"
+
+namespace orvane::world {
+
+inline void AppendTrace(const wchar_t* fileName, const std::wstring& line) {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetTempPathW(MAX_PATH, path);
+  if (length == 0 || length + static_cast<DWORD>(lstrlenW(fileName)) >= MAX_PATH) return;
+  lstrcatW(path, fileName);
+  const KernelHandle file(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
+  // UTF-8, so the host's tools can read the trace too.
+  const std::wstring text = line + L"\r\n";
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                        nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return;
+  std::string utf8(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), bytes,
+                      nullptr, nullptr);
+  DWORD written = 0;
+  WriteFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+}  // namespace orvane::world
