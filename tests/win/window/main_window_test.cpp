@@ -1,0 +1,273 @@
+// The main window driven as the runtime drives it, with a runtime double
+// that records every call and makes a real host window with a render widget.
+#include "window/web_browser_event_win.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_utils_win.h"
+
+namespace orvane {
+namespace {
+
+class RecordingBrowser final : public runtime::ShellBrowser {
+ public:
+  explicit RecordingBrowser(HWND parent, bool withRenderWidget) {
+    host_ = CreateWindowExW(0, L"STATIC", L"host", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (withRenderWidget) {
+      WNDCLASSW widgetClass{};
+      widgetClass.lpfnWndProc = DefWindowProcW;
+      widgetClass.hInstance = GetModuleHandleW(nullptr);
+      widgetClass.lpszClassName = L"Chrome_RenderWidgetHostHWND";
+      RegisterClassW(&widgetClass);
+      CreateWindowExW(0, L"Chrome_RenderWidgetHostHWND", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                      host_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+  }
+  HWND GetHostWindow() override { return host_; }
+  void SetBounds(int x, int y, int width, int height) override {
+    calls.push_back("SetBounds " + std::to_string(x) + "," + std::to_string(y) + "," +
+                    std::to_string(width) + "," + std::to_string(height));
+  }
+  void CloseBrowser() override { calls.push_back("CloseBrowser"); }
+  void ShowBrowser() override { calls.push_back("ShowBrowser"); }
+  void HideBrowser() override { calls.push_back("HideBrowser"); }
+  void ExecuteScript(const wchar_t* script) override { scripts.emplace_back(script); }
+  void RunBrowserCommand(int code, intptr_t value) override {
+    calls.push_back("RunBrowserCommand " + std::to_string(code) + "," + std::to_string(value));
+  }
+
+  std::vector<std::string> calls;
+  std::vector<std::wstring> scripts;
+
+ private:
+  HWND host_;
+};
+
+class RecordingHost final : public runtime::ShellHost {
+ public:
+  void CreateBrowser(runtime::ShellWebBrowserEvent* givenSink, HWND givenParent,
+                     const wchar_t* givenUrl, intptr_t value0, intptr_t value1) override {
+    sink = givenSink;
+    parent = givenParent;
+    url = givenUrl;
+    values = {value0, value1};
+  }
+  void Reserved1() override {}
+  void PutRecord(int, const void*) override {}
+
+  runtime::ShellWebBrowserEvent* sink = nullptr;
+  HWND parent = nullptr;
+  std::wstring url;
+  std::vector<intptr_t> values;
+};
+
+void PumpMessages() {
+  MSG message;
+  for (int round = 0; round < 5; ++round) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  }
+}
+
+std::string Args(const std::string& members) {
+  std::string escaped;
+  for (char c : members) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return "[0,\"{" + escaped + "}\"]";
+}
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<CWebBrowserEvent>(&host_);
+    ASSERT_NE(window_->Create(), nullptr);
+  }
+  void GiveBrowser(bool withRenderWidget = true) {
+    browser_ = std::make_unique<RecordingBrowser>(window_->hwnd(), withRenderWidget);
+    window_->SetBrowser(browser_.get(), 0);
+  }
+  void Call(const char* method, const std::string& members) {
+    window_->OnPageCall("reader", method, Args(members).c_str(), 0, 0, 0);
+  }
+  bool Alive() const { return window_->hwnd() && IsWindow(window_->hwnd()); }
+
+  RecordingHost host_;
+  std::unique_ptr<CWebBrowserEvent> window_;
+  std::unique_ptr<RecordingBrowser> browser_;
+};
+
+TEST_F(MainWindowTest, IsAHiddenBorderlessAppWindow) {
+  wchar_t className[64] = {};
+  GetClassNameW(window_->hwnd(), className, 64);
+  EXPECT_STREQ(className, L"VelOrvane");
+  wchar_t title[64] = {};
+  GetWindowTextW(window_->hwnd(), title, 64);
+  EXPECT_STREQ(title, L"Orvane");
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window_->hwnd(), GWL_STYLE)) &
+                ~static_cast<DWORD>(WS_CLIPSIBLINGS),
+            static_cast<DWORD>(WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(window_->hwnd(), GWL_EXSTYLE)) & WS_EX_APPWINDOW,
+            static_cast<DWORD>(WS_EX_APPWINDOW));
+  EXPECT_FALSE(IsWindowVisible(window_->hwnd()));
+}
+
+TEST_F(MainWindowTest, LoadAsksTheRuntimeForTheBrowserView) {
+  window_->Load(L"https://www.orvane.localhost:8443/orvane.html?t=1&appname=Orvane");
+  EXPECT_EQ(host_.sink, static_cast<runtime::ShellWebBrowserEvent*>(window_.get()));
+  EXPECT_EQ(host_.parent, window_->hwnd());
+  EXPECT_EQ(host_.url, L"https://www.orvane.localhost:8443/orvane.html?t=1&appname=Orvane");
+  EXPECT_EQ(host_.values, (std::vector<intptr_t>{0, 1}));
+  EXPECT_EQ(window_->pageUrl(), host_.url);
+}
+
+TEST_F(MainWindowTest, KeepsTheFirstBrowserOnly) {
+  GiveBrowser();
+  RecordingBrowser other(window_->hwnd(), true);
+  window_->SetBrowser(&other, 0);
+  EXPECT_EQ(window_->browser(), browser_.get());
+}
+
+TEST_F(MainWindowTest, ShowSizesCentresAndShowsTheWindow) {
+  GiveBrowser();
+  Call("Show", R"("callbackName":"cb","width":800,"height":600)");
+  ASSERT_TRUE(IsWindowVisible(window_->hwnd()));
+  const int dpi = GetDpi();
+  RECT rect{};
+  GetWindowRect(window_->hwnd(), &rect);
+  EXPECT_EQ(rect.right - rect.left, 800 * dpi / 96);
+  EXPECT_EQ(rect.bottom - rect.top, 600 * dpi / 96);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromWindow(window_->hwnd(), MONITOR_DEFAULTTONEAREST), &info);
+  EXPECT_NEAR((rect.left + rect.right) / 2, (info.rcWork.left + info.rcWork.right) / 2, 1);
+  EXPECT_NEAR((rect.top + rect.bottom) / 2, (info.rcWork.top + info.rcWork.bottom) / 2, 1);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(window_->hwnd(), region), ERROR);
+  DeleteObject(region);
+  EXPECT_EQ(browser_->scripts, (std::vector<std::wstring>{L"cb({\"code\":0})"}));
+  EXPECT_NE(std::find(browser_->calls.begin(), browser_->calls.end(), "ShowBrowser"), browser_->calls.end());
+  PumpMessages();
+  EXPECT_TRUE(Alive());
+}
+
+TEST_F(MainWindowTest, ShowAtTheBottomRightWhenAsked) {
+  GiveBrowser();
+  Call("Show", R"("width":400,"height":300,"force_rb":1)");
+  RECT rect{};
+  GetWindowRect(window_->hwnd(), &rect);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromWindow(window_->hwnd(), MONITOR_DEFAULTTONEAREST), &info);
+  EXPECT_EQ(rect.right, info.rcWork.right);
+  EXPECT_EQ(rect.bottom, info.rcWork.bottom);
+}
+
+TEST_F(MainWindowTest, ShowingWithoutABrowserOrRenderWidgetCloses) {
+  Call("Show", R"("width":400,"height":300)");
+  PumpMessages();
+  EXPECT_FALSE(Alive());
+
+  window_ = std::make_unique<CWebBrowserEvent>(&host_);
+  ASSERT_NE(window_->Create(), nullptr);
+  GiveBrowser(false);
+  Call("Show", R"("width":400,"height":300)");
+  PumpMessages();
+  EXPECT_FALSE(Alive());
+}
+
+TEST_F(MainWindowTest, BrowserEventsThatEndThePage) {
+  for (int code : {10, 13, 31}) {
+    SCOPED_TRACE(code);
+    window_ = std::make_unique<CWebBrowserEvent>(&host_);
+    ASSERT_NE(window_->Create(), nullptr);
+    window_->OnBrowserEvent(code, L"", 0, 0, 0, nullptr);
+    PumpMessages();
+    EXPECT_FALSE(Alive());
+  }
+}
+
+TEST_F(MainWindowTest, OtherBrowserEventsLeaveTheWindow) {
+  int answer = 7;
+  window_->OnBrowserEvent(21, L"", 0, 0, 0, &answer);
+  EXPECT_EQ(answer, 0);
+  window_->OnBrowserEvent(15, L"https://example.localhost/", 0, 0, 0, nullptr);
+  window_->OnBrowserEvent(99, L"", 0, 0, 0, nullptr);
+  PumpMessages();
+  EXPECT_TRUE(Alive());
+}
+
+TEST_F(MainWindowTest, AltF4OnTheBrowserViewCloses) {
+  GiveBrowser();
+  window_->PreTranslateInput(window_->hwnd(), WM_SYSKEYDOWN, VK_F4, 0);
+  PumpMessages();
+  EXPECT_TRUE(Alive());  // not addressed to the browser's own window
+  window_->PreTranslateInput(browser_->GetHostWindow(), WM_SYSKEYDOWN, VK_F4, 0);
+  PumpMessages();
+  EXPECT_FALSE(Alive());
+}
+
+TEST_F(MainWindowTest, ControlF12OpensTheDeveloperTools) {
+  GiveBrowser();
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  window_->PreTranslateInput(browser_->GetHostWindow(), WM_KEYDOWN, VK_F12, 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  window_->PreTranslateInput(browser_->GetHostWindow(), WM_KEYDOWN, VK_F12, 0);
+  EXPECT_EQ(browser_->calls, (std::vector<std::string>{"RunBrowserCommand 4,0"}));
+}
+
+TEST_F(MainWindowTest, RepliesGoToThePageInOrder) {
+  GiveBrowser();
+  Call("NoSuchMethod", R"("callbackName":"cb1")");
+  Call("getappname", R"("callbackName":"cb2")");
+  Call("MoveEnd", R"("callbackName":"cb3")");
+  Call("Minimize", "");  // no callback: done, not answered
+  window_->OnPageCall("notreader", "Close", Args(R"("callbackName":"cb4")").c_str(), 0, 0, 0);
+  ASSERT_EQ(browser_->scripts.size(), 3u);
+  EXPECT_EQ(browser_->scripts[0], L"cb1({\"code\":404})");
+  EXPECT_EQ(browser_->scripts[1], L"cb2({\"code\":0, \"data\":{\"GetAppName\":\"win_window_tests\"}})");
+  EXPECT_EQ(browser_->scripts[2], L"cb3({\"code\":0})");
+  EXPECT_TRUE(IsIconic(window_->hwnd()));
+  PumpMessages();
+  EXPECT_TRUE(Alive());
+}
+
+TEST_F(MainWindowTest, CloseRepliesThenEndsThePage) {
+  GiveBrowser();
+  Call("Close", R"("callbackName":"bye")");
+  EXPECT_EQ(browser_->scripts, (std::vector<std::wstring>{L"bye({\"code\":0})"}));
+  EXPECT_TRUE(Alive());
+  PumpMessages();
+  EXPECT_FALSE(Alive());
+  EXPECT_NE(std::find(browser_->calls.begin(), browser_->calls.end(), "CloseBrowser"), browser_->calls.end());
+}
+
+TEST_F(MainWindowTest, CommandsNotYetServedAnswerTheirShapeEmpty) {
+  GiveBrowser();
+  Call("GetFileVersion", R"("callbackName":"cb","filepath":"C:\\x.dll")");
+  Call("GetLoginStatus", R"("callbackName":"cb")");
+  EXPECT_EQ(browser_->scripts,
+            (std::vector<std::wstring>{
+                L"cb({\"code\":0, \"data\":{\"GetFileVersion\":\"\"}})",
+                L"cb({\"code\":0, \"data\":{\"Logined\":0, \"UserName\":\"\", \"VID\":\"\", \"UserAvatar\":\"\"}})"}));
+}
+
+}  // namespace
+}  // namespace orvane
