@@ -116,6 +116,29 @@ class ShellBrowser {
 // RunBrowserCommand code that opens the page's developer tools.
 inline constexpr int kBrowserCommandDevTools = 4;
 
+// Codes of ShellWebBrowserEvent::OnBrowserEvent. The result int enters as 0
+// except where a code says otherwise; codes not listed here do not occur.
+enum BrowserEventCode : int {
+  // The page closed its own window (window.close()). Text empty.
+  kEventPageClosed = 10,
+  // The page's renderer process died. Text: the engine's reason.
+  kEventRendererDied = 13,
+  // The page asked for a new window (window.open, a link to a new window).
+  // Text: its URL. The runtime opens nothing itself.
+  kEventNewWindow = 15,
+  // The page opened a JavaScript dialog (alert, confirm, prompt,
+  // beforeunload) and waits for the answer. Text: the dialog's message. The
+  // result enters as 1: non-zero accepts the dialog, 0 dismisses it.
+  kEventDialog = 21,
+  // The browser process died or could not be started. Text: why. The runtime
+  // ends its message loop after reporting it.
+  kEventBrowserDied = 31,
+  // The start page did not load (a network error, or no load within 30
+  // seconds). Text: the URL, a blank and why. The runtime ends its message
+  // loop after reporting it.
+  kEventStartPageFailed = 32,
+};
+
 // Cookie records are laid out byte for byte; text fields are zero-terminated
 // and cut to their size less one byte.
 #pragma pack(push, 1)

@@ -16,6 +16,7 @@
 #include "support/host_path_win.h"
 #include "support/message_box_win.h"
 #include "support/process_win.h"
+#include "support/quick_runtime_win.h"
 
 namespace orvane {
 namespace {
@@ -56,6 +57,7 @@ class CrashReportTest : public testing::Test {
     DeleteFileW(TracePath().c_str());
   }
 
+  test::QuickRuntime quickRuntime_;  // the start-up is looked at here, not the browser
   std::wstring exe_;
   std::wstring suiteCopy_;
 };

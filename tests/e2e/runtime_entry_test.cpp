@@ -13,6 +13,7 @@
 
 #include "support/host_path_win.h"
 #include "support/process_win.h"
+#include "support/quick_runtime_win.h"
 #include "support/registry_value_win.h"
 
 namespace orvane {
@@ -52,6 +53,7 @@ class RuntimeEntryTest : public testing::Test {
     exe_ = test::HostPathFromEnvironment("ORVANE_EXE");
     DeleteFileW(TracePath().c_str());
   }
+  test::QuickRuntime quickRuntime_;  // the entries are what is looked at here
   std::wstring exe_;
 };
 

@@ -14,6 +14,7 @@
 #include "app/shortcut_registration_win.h"
 #include "support/host_path_win.h"
 #include "support/process_win.h"
+#include "support/quick_runtime_win.h"
 
 namespace orvane {
 namespace {
@@ -81,6 +82,7 @@ class StartupRolesTest : public testing::Test {
     ForgetRecordedPath();
   }
 
+  test::QuickRuntime quickRuntime_;  // the start-up is looked at here, not the browser
   std::wstring exe_;
 };
 

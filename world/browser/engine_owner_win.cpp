@@ -20,7 +20,7 @@ namespace {
 // The engine gets a session (so a process group) of its own and none of the
 // guard's descriptors.
 constexpr wchar_t kGuardScript[] =
-    L"exec 3<>/dev/tcp/127.0.0.1/$1 || exit 1; log=$2; shift 2; "
+    L"exec 2>/dev/null 3<>/dev/tcp/127.0.0.1/$1 || exit 1; log=$2; shift 2; "
     L"setsid \"$@\" </dev/null >\"$log\" 2>&1 3>&- & engine=$!; "
     L"echo $engine >&3; "
     L"cat <&3 >/dev/null; "

@@ -1,0 +1,107 @@
+#include "crypto/random_pool.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "crypto/crypto_error.h"
+#include "crypto/md5.h"
+#include "crypto/secure_wipe.h"
+
+namespace orvane {
+namespace {
+
+void PutLittleEndian(std::uint32_t value, std::uint8_t* out) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 36> CurrentCalendarTime() {
+  // Broken down with <chrono> rather than gmtime, which is not safe to call
+  // from two threads everywhere.
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto today = floor<days>(now);
+  const year_month_day date{today};
+  const hh_mm_ss clock{floor<seconds>(now - today)};
+  const auto newYear = sys_days{date.year() / January / 1};
+  const int fields[9] = {
+      static_cast<int>(clock.seconds().count()),
+      static_cast<int>(clock.minutes().count()),
+      static_cast<int>(clock.hours().count()),
+      static_cast<int>(static_cast<unsigned>(date.day())),
+      static_cast<int>(static_cast<unsigned>(date.month())) - 1,
+      static_cast<int>(date.year()) - 1900,
+      static_cast<int>(weekday{today}.c_encoding()),
+      static_cast<int>((today - newYear).count()),
+      0,  // UTC has no daylight saving
+  };
+  std::array<std::uint8_t, 36> bytes{};
+  for (std::size_t i = 0; i < 9; ++i) {
+    PutLittleEndian(static_cast<std::uint32_t>(fields[i]), bytes.data() + 4 * i);
+  }
+  return bytes;
+}
+
+std::uint32_t CurrentProcessorClock() {
+  return static_cast<std::uint32_t>(static_cast<unsigned long long>(std::clock()));
+}
+
+RandomPool::~RandomPool() { Clear(); }
+
+void RandomPool::Clear() {
+  SecureWipe(std::span(state_));
+  SecureWipe(std::span(output_));
+  outputAvailable_ = 0;
+  bytesNeeded_ = kSeedBytesNeeded;
+}
+
+bool RandomPool::Seed(const RandomSeedSources& sources) {
+  Clear();
+  std::array<std::uint8_t, kSystemSeedBytes> system{};
+  if (!sources.systemRandom(system)) {
+    SecureWipe(std::span(system));
+    return false;
+  }
+  while (bytesNeeded_ > 0) {
+    Mix(sources.calendarTime());
+    std::array<std::uint8_t, 4> clock{};
+    PutLittleEndian(sources.processorClock(), clock.data());
+    Mix(clock);
+  }
+  Mix(system);
+  SecureWipe(std::span(system));
+  return true;
+}
+
+void RandomPool::Mix(std::span<const std::uint8_t> input) {
+  Md5Digest digest = Md5(input);
+  unsigned carry = 0;
+  for (std::size_t i = state_.size(); i-- > 0;) {
+    const unsigned sum = state_[i] + digest[i] + carry;
+    state_[i] = static_cast<std::uint8_t>(sum);
+    carry = sum >> 8;
+  }
+  SecureWipe(std::span(digest));
+  bytesNeeded_ = input.size() >= bytesNeeded_ ? 0 : bytesNeeded_ - input.size();
+}
+
+void RandomPool::NextOutputBlock() {
+  output_ = Md5(state_);
+  outputAvailable_ = output_.size();
+  // Advance the state as a big-endian counter, so successive blocks differ.
+  for (std::size_t i = state_.size(); i-- > 0;) {
+    if (++state_[i] != 0) break;
+  }
+}
+
+int RandomPool::Generate(std::span<std::uint8_t> out) {
+  if (bytesNeeded_ > 0) return kCryptoNeedRandom;
+  for (std::uint8_t& byte : out) {
+    if (outputAvailable_ == 0) NextOutputBlock();
+    byte = output_[output_.size() - outputAvailable_--];
+  }
+  return kCryptoOk;
+}
+
+}  // namespace orvane

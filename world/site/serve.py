@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Serves a folder of static files over HTTPS on loopback: the maker's web
+host of the world, for the demo and for tests. Every host name that reaches
+the port is served the same folder.
+
+  serve.py --root DIR --port N --cert CERT.pem --key KEY.pem [--ready FILE]
+
+--ready names a file written once the server listens (tests wait for it).
+Ends on SIGTERM or SIGINT.
+"""
+import argparse
+import functools
+import http.server
+import os
+import signal
+import ssl
+import sys
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    # Pages must always be fetched afresh: tests change them between runs.
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, format, *args):
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--ready")
+    args = parser.parse_args()
+
+    handler = functools.partial(Handler, directory=os.path.abspath(args.root))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    server.daemon_threads = True
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    if args.ready:
+        with open(args.ready, "w") as ready:
+            ready.write(f"{os.getpid()}\n")
+    try:
+        server.serve_forever()
+    except (KeyboardInterrupt, SystemExit):
+        pass
+    finally:
+        server.server_close()
+        if args.ready and os.path.exists(args.ready):
+            os.remove(args.ready)
+
+
+if __name__ == "__main__":
+    main()
