@@ -31,6 +31,9 @@ ensure_wine_prefix() {
       rm -rf "$WINEPREFIX"
       wineboot -i >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1
+      # No window manager runs on the virtual display: unmanaged windows spare
+      # every show and hide the two-second wait for one.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
       wineserver -w
       touch "$WINEPREFIX/.orvane-ready"
     fi

@@ -74,16 +74,16 @@ void CWebBrowserEvent::Load(const std::wstring& url) {
 void CWebBrowserEvent::OnBrowserEvent(int code, const wchar_t* text, intptr_t, intptr_t, intptr_t,
                                       int* result) {
   switch (code) {
-    case kEventPageClosedWindow:
-    case kEventRendererDied:
-    case kEventBrowserDied:
+    case runtime::kEventPageClosed:
+    case runtime::kEventRendererDied:
+    case runtime::kEventBrowserDied:
       PostClose();
       break;
-    case kEventNewWindowRequested:
+    case runtime::kEventNewWindow:
       // Links the page opens in a new window go to the user's own browser.
       (void)text;
       break;
-    case kEventQuestion:
+    case runtime::kEventDialog:
       if (result) *result = 0;
       break;
     default:

@@ -22,15 +22,6 @@ inline constexpr UINT kDragMoveMs = 10;
 inline constexpr UINT WM_ACCOUNT_LOGIN = 0x8301;
 inline constexpr UINT WM_ACCOUNT_LOGOUT = 0x8302;
 
-// Browser event codes the window reacts to.
-enum BrowserEvent : int {
-  kEventPageClosedWindow = 10,
-  kEventRendererDied = 13,
-  kEventNewWindowRequested = 15,
-  kEventQuestion = 21,
-  kEventBrowserDied = 31,
-};
-
 class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowserEvent {
  public:
   // host: the runtime's host object, or null when it has handed none over.
