@@ -52,13 +52,15 @@ void RecordLastActiveTime() {
   WritePrivateProfileStringW(L"Orvane", L"LastActiveTime", now.c_str(), ini.c_str());
 }
 
+bool StartedByPush() { return ContainsNoCase(TheLaunchOptions().extParam(), L"&from=push"); }
+
 // The newest instance wins: older instances' windows are closed; a window
 // started by a push stays behind the user's work and only flashes.
 void ApplySingleInstancePolicy(HWND window) {
   std::vector<HWND> others;
   const bool first = IsFirstInstance(others);
   if (first || others.empty()) {
-    if (ContainsNoCase(TheLaunchOptions().extParam(), L"&from=push")) {
+    if (StartedByPush()) {
       SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
       FLASHWINFO flash{};
       flash.cbSize = sizeof(flash);
@@ -84,7 +86,9 @@ void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
     window.KillStartupWatchdog();
     const PageSize size = ReadPageSize(args);
     window.ShowPage(size.width, size.height, size.forceBottomRight);
-    ShowWindow(window.hwnd(), SW_SHOW);
+    // A window started by a push must not take the user's focus: it appears
+    // without activation and waits behind the user's work.
+    ShowWindow(window.hwnd(), StartedByPush() ? SW_SHOWNOACTIVATE : SW_SHOW);
     RecordLastActiveTime();
     ApplySingleInstancePolicy(window.hwnd());
     return CommandResult();

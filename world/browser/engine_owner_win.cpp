@@ -1,11 +1,13 @@
 #include "engine_owner_win.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdint>
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kernel_handle_win.h"
@@ -107,6 +109,27 @@ void WaitForLifelineEnd() {
   }
 }
 
+// An engine's profile folder, made for it and removed once it has ended.
+class ProfileFolder {
+ public:
+  explicit ProfileFolder(std::wstring path) : path_(std::move(path)) {
+    SHCreateDirectoryExW(nullptr, path_.c_str(), nullptr);
+  }
+  ~ProfileFolder() {
+    std::wstring from = path_ + L'\0';  // the list ends in two zeros
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_NO_UI;
+    SHFileOperationW(&operation);
+  }
+  ProfileFolder(const ProfileFolder&) = delete;
+  ProfileFolder& operator=(const ProfileFolder&) = delete;
+
+ private:
+  std::wstring path_;
+};
+
 }  // namespace
 
 int RunEngineOwner(const wchar_t* userDataDir) {
@@ -122,15 +145,20 @@ int RunEngineOwner(const wchar_t* userDataDir) {
     Report("failed no-engine");
     return 0;
   }
-  // The application hands over a folder that need not exist yet.
-  SHCreateDirectoryExW(nullptr, userDataDir, nullptr);
-  const std::string userData = HostPathOf(userDataDir);
+  // The application hands over a folder that need not exist yet. Each engine
+  // keeps its profile in a folder of its own inside it: an engine refuses a
+  // profile another engine holds, and a second instance of the program runs
+  // its own engine beside the first one's.
+  const std::wstring profile =
+      std::wstring(userDataDir) + L"\\engine-" + std::to_wstring(GetCurrentProcessId());
+  const ProfileFolder profileFolder(profile);
+  const std::string userData = HostPathOf(profile.c_str());
   const std::wstring bash = WindowsPathOf("/bin/bash");
   if (userData.empty() || bash.empty()) {
     Report("failed host-paths");
     return 0;
   }
-  const std::wstring activePortFile = std::wstring(userDataDir) + L"\\DevToolsActivePort";
+  const std::wstring activePortFile = profile + L"\\DevToolsActivePort";
   DeleteFileW(activePortFile.c_str());
 
   std::uint16_t guardPort = 0;

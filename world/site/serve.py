@@ -4,17 +4,25 @@ host of the world, for the demo and for tests. Every host name that reaches
 the port is served the same folder.
 
   serve.py --root DIR --port N --cert CERT.pem --key KEY.pem [--ready FILE]
+           [--reports FILE]
 
 --ready names a file written once the server listens (tests wait for it).
+--reports names a file to which each POST /report appends its body as one
+line (at most 64 KiB, line breaks removed): how pages tell tests what they saw.
 Ends on SIGTERM or SIGINT.
 """
 import argparse
+import threading
 import functools
 import http.server
 import os
 import signal
 import ssl
 import sys
+
+
+MAX_REPORT_BYTES = 64 * 1024
+REPORT_LOCK = threading.Lock()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -26,6 +34,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def do_POST(self):
+        reports = self.server.reports_path
+        if self.path != "/report" or not reports:
+            self.send_error(404)
+            return
+        try:
+            length = int(self.headers.get("Content-Length") or 0)
+        except ValueError:
+            length = -1
+        if length < 0 or length > MAX_REPORT_BYTES:
+            self.send_error(413)
+            return
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        line = body.replace("\r", " ").replace("\n", " ")
+        with REPORT_LOCK, open(reports, "a", encoding="utf-8") as out:
+            out.write(line + "\n")
+        self.send_response(204)
+        self.end_headers()
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -34,11 +61,13 @@ def main():
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
     parser.add_argument("--ready")
+    parser.add_argument("--reports")
     args = parser.parse_args()
 
     handler = functools.partial(Handler, directory=os.path.abspath(args.root))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     server.daemon_threads = True
+    server.reports_path = args.reports
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     server.socket = context.wrap_socket(server.socket, server_side=True)

@@ -1,0 +1,218 @@
+// Orvane.exe on the world's real browser runtime, with the tests' start page:
+// the page's calls reach the window, the window follows them as a user sees
+// it, and the page tells the test what it received.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/host_path_win.h"
+#include "support/kill_orvane_win.h"
+
+namespace orvane {
+namespace {
+
+std::wstring ReportsPath() { return test::HostPathFromEnvironment("ORVANE_SITE_REPORTS"); }
+
+// The page's report lines of one run.
+std::vector<std::string> ReportsOf(const std::string& run) {
+  std::ifstream reports{std::filesystem::path(ReportsPath())};
+  std::vector<std::string> lines;
+  const std::string tag = "{\"run\":\"" + run + "\"";
+  for (std::string line; std::getline(reports, line);) {
+    if (line.rfind(tag, 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string UniqueRun() {
+  static int serial = 0;
+  return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) + "-" +
+         std::to_string(++serial);
+}
+
+struct Program {
+  PROCESS_INFORMATION info{};
+  std::string run;
+
+  ~Program() {
+    if (info.hProcess) {
+      if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 1);
+      CloseHandle(info.hProcess);
+      CloseHandle(info.hThread);
+    }
+  }
+
+  // The main window of this process: class "VelOrvane", title "Orvane".
+  HWND Window() const {
+    for (HWND window = FindWindowExW(nullptr, nullptr, L"VelOrvane", L"Orvane"); window;
+         window = FindWindowExW(nullptr, window, L"VelOrvane", L"Orvane")) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == info.dwProcessId) return window;
+    }
+    return nullptr;
+  }
+
+  std::optional<DWORD> WaitForExit(DWORD timeoutMs) const {
+    if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
+
+  // Waits for the page's report of event; the whole line, or empty.
+  std::string WaitForReport(const std::string& event, DWORD timeoutMs = 60000) const {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < deadline) {
+      for (const std::string& line : ReportsOf(run)) {
+        if (line.find("\"event\":\"" + event + "\"") != std::string::npos) return line;
+      }
+      if (WaitForSingleObject(info.hProcess, 100) == WAIT_OBJECT_0) break;
+    }
+    for (const std::string& line : ReportsOf(run)) {
+      if (line.find("\"event\":\"" + event + "\"") != std::string::npos) return line;
+    }
+    return {};
+  }
+};
+
+std::unique_ptr<Program> Start(const std::string& scenario, const std::wstring& extra = L"") {
+  auto program = std::make_unique<Program>();
+  program->run = UniqueRun();
+  const std::wstring exe = test::HostPathFromEnvironment("ORVANE_EXE");
+  std::wstring commandLine = L"\"" + exe + L"\" /ExtParam=&case=" +
+                             std::wstring(scenario.begin(), scenario.end()) + L"&run=" +
+                             std::wstring(program->run.begin(), program->run.end()) + extra;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  EXPECT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &program->info));
+  return program;
+}
+
+RECT WorkArea(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
+class PageWindowTest : public testing::Test {
+ protected:
+  void TearDown() override { test::EndEveryOrvane(); }
+};
+
+TEST_F(PageWindowTest, ShowSizesCentresAndShowsTheWindow) {
+  auto program = Start("show");
+  ASSERT_NE(program->WaitForReport("done"), "") << "the page never finished";
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  EXPECT_EQ(style & (WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_CAPTION | WS_THICKFRAME),
+            static_cast<DWORD>(WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX));
+  EXPECT_TRUE(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)) & WS_EX_APPWINDOW);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.right - rect.left, 400);  // the prefix runs at 96 DPI
+  EXPECT_EQ(rect.bottom - rect.top, 300);
+  const RECT work = WorkArea(window);
+  EXPECT_NEAR((rect.left + rect.right) / 2, (work.left + work.right) / 2, 1);
+  EXPECT_NEAR((rect.top + rect.bottom) / 2, (work.top + work.bottom) / 2, 1);
+  EXPECT_NE(program->WaitForReport("done").find("\"data\":{\"code\":0}"), std::string::npos);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
+}
+
+TEST_F(PageWindowTest, ForcedBottomRightGoesToTheWorkAreasCorner) {
+  auto program = Start("show-rb");
+  ASSERT_NE(program->WaitForReport("done"), "");
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const RECT work = WorkArea(window);
+  EXPECT_EQ(rect.right, work.right);
+  EXPECT_EQ(rect.bottom, work.bottom);
+}
+
+TEST_F(PageWindowTest, CloseEndsTheProgramWithCodeZero) {
+  auto program = Start("close");
+  ASSERT_NE(program->WaitForReport("closing"), "");
+  EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
+}
+
+TEST_F(PageWindowTest, RepliesAndCallsWithoutACallback) {
+  auto program = Start("replies");
+  const std::string done = program->WaitForReport("done");
+  ASSERT_NE(done, "");
+  EXPECT_NE(done.find("\"unknown\":{\"code\":404}"), std::string::npos) << done;
+  EXPECT_NE(done.find("\"appName\":{\"code\":0,\"data\":{\"GetAppName\":\"Orvane\"}}"), std::string::npos)
+      << done;
+  EXPECT_NE(done.find("\"state\":{\"code\":0,\"data\":{\"iconic\":0,"), std::string::npos) << done;
+  // Minimize was called without a callback: done, and not answered.
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsIconic(window));
+}
+
+TEST_F(PageWindowTest, AltF4OnTheBrowserViewCloses) {
+  auto program = Start("show");
+  ASSERT_NE(program->WaitForReport("done"), "");
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  const HWND view = GetWindow(window, GW_CHILD);
+  ASSERT_NE(view, nullptr);
+  PostMessageW(view, WM_SYSKEYDOWN, VK_F4, 0x203E0001);
+  EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
+}
+
+TEST_F(PageWindowTest, ANewerInstanceClosesTheOlderOnesWindow) {
+  auto first = Start("show");
+  ASSERT_NE(first->WaitForReport("done"), "");
+  auto second = Start("show");
+  ASSERT_NE(second->WaitForReport("done"), "");
+  EXPECT_EQ(first->WaitForExit(30000), std::optional<DWORD>(0));
+  EXPECT_NE(second->Window(), nullptr);
+  EXPECT_EQ(second->WaitForExit(0), std::nullopt);
+}
+
+TEST_F(PageWindowTest, StartedByAPushItStaysBehindWithoutFocus) {
+  auto program = Start("show", L"&from=push");
+  ASSERT_NE(program->WaitForReport("done"), "");
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_NE(GetForegroundWindow(), window);
+  EXPECT_EQ(GetWindow(window, GW_HWNDNEXT), nullptr) << "not at the bottom of the Z-order";
+}
+
+TEST_F(PageWindowTest, MinIsAppliedAfterShowing) {
+  auto program = Start("show", L" /Min");
+  ASSERT_NE(program->WaitForReport("done"), "");
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsIconic(window));
+}
+
+TEST_F(PageWindowTest, APageThatNeverShowsEndsTheProgramAfterThirtySeconds) {
+  const ULONGLONG start = GetTickCount64();
+  auto program = Start("noshow");
+  ASSERT_NE(program->WaitForReport("done"), "");
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(program->WaitForExit(90000), std::optional<DWORD>(0));
+  const ULONGLONG elapsed = GetTickCount64() - start;
+  EXPECT_GE(elapsed, 29000u);
+}
+
+}  // namespace
+}  // namespace orvane
