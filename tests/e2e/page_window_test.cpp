@@ -14,6 +14,7 @@
 
 #include "support/host_path_win.h"
 #include "support/kill_orvane_win.h"
+#include "support/registry_value_win.h"
 
 namespace orvane {
 namespace {
@@ -129,6 +130,20 @@ TEST_F(PageWindowTest, ShowSizesCentresAndShowsTheWindow) {
   EXPECT_NE(program->WaitForReport("done").find("\"data\":{\"code\":0}"), std::string::npos);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
+}
+
+TEST_F(PageWindowTest, ShowScalesItsSizeToTheScreensDpi) {
+  // Processes started from now on see a 144-DPI screen.
+  test::ScopedRegistryValue dpi(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels");
+  dpi.SetDword(144);
+  auto program = Start("show");
+  ASSERT_NE(program->WaitForReport("done"), "");
+  const HWND window = program->Window();
+  ASSERT_NE(window, nullptr);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.right - rect.left, 600);
+  EXPECT_EQ(rect.bottom - rect.top, 450);
 }
 
 TEST_F(PageWindowTest, ForcedBottomRightGoesToTheWorkAreasCorner) {
