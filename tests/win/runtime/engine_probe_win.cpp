@@ -12,12 +12,19 @@
 
 namespace orvane::test {
 
+// The running engine keeps its profile, and its endpoint file, in a folder
+// "engine-<id>" of the application's user-data folder.
 bool EngineProbe::Endpoint(std::uint16_t& port, std::string& path) const {
-  std::ifstream in{std::filesystem::path(userDataDir_ + L"\\DevToolsActivePort")};
-  unsigned long number = 0;
-  if (!(in >> number >> path) || number == 0 || number > 65535) return false;
-  port = static_cast<std::uint16_t>(number);
-  return true;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(userDataDir_), error)) {
+    if (!entry.is_directory() || entry.path().filename().wstring().rfind(L"engine-", 0) != 0) continue;
+    std::ifstream in{entry.path() / L"DevToolsActivePort"};
+    unsigned long number = 0;
+    if (!(in >> number >> path) || number == 0 || number > 65535) continue;
+    port = static_cast<std::uint16_t>(number);
+    return true;
+  }
+  return false;
 }
 
 std::optional<std::vector<EngineProcess>> EngineProbe::Processes() const {
