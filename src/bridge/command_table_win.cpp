@@ -42,7 +42,7 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
   dispatcher.Add("RunCmd", EmptyAnswer({}));
   dispatcher.Add("ReadRegDWORD", EmptyAnswer({{"ReadRegDWORD", Empty::kNumber}}));
   dispatcher.Add("ReadRegQWORD", EmptyAnswer({{"ReadRegQWORD", Empty::kNumber}}));
-  dispatcher.Add("ReadRegSZ", EmptyAnswer({{"ReadRegSZ", Empty::kText}}));
+  AddRegistryTextCommand(dispatcher);
   dispatcher.Add("GetLoginStatus", EmptyAnswer({{"Logined", Empty::kNumber},
                                                 {"UserName", Empty::kText},
                                                 {"VID", Empty::kText},

@@ -12,4 +12,7 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
 // The commands through which the page controls its window and learns about it.
 void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
 
+// ReadRegSZ: a registry text, as stored.
+void AddRegistryTextCommand(BridgeDispatcher& dispatcher);
+
 }  // namespace orvane

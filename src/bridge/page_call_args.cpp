@@ -1,40 +1,11 @@
 #include "bridge/page_call_args.h"
 
+#include <charconv>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <memory>
-
-#include <json/reader.h>
-
-#include "app/utf_convert.h"
 
 namespace orvane {
 namespace {
-
-// One reader per thread (a reader keeps state while it parses): comments
-// allowed, depth bounded.
-Json::CharReader& Reader() {
-  thread_local const std::unique_ptr<Json::CharReader> reader = [] {
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["stackLimit"] = kMaxArgumentNesting;
-    builder["collectComments"] = false;
-    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
-  }();
-  return *reader;
-}
-
-bool Parse(std::string_view text, Json::Value& value) {
-  if (text.size() > kMaxArgumentTextBytes) return false;
-  std::string errors;
-  try {
-    return Reader().parse(text.data(), text.data() + text.size(), &value, &errors);
-  } catch (const std::exception&) {
-    // The reader throws when input nests past its limit.
-    return false;
-  }
-}
 
 bool IsWhite(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
@@ -46,90 +17,99 @@ std::u16string Trimmed(std::u16string text) {
   return text.substr(begin, end - begin);
 }
 
-// A real number stands for an integer when it has no fraction and lies in range.
-template <typename Integer>
-std::optional<Integer> WholeNumber(const Json::Value& value) {
-  if (value.isInt64() && !value.isUInt64()) {
-    const Json::Int64 n = value.asInt64();
-    if (n >= static_cast<Json::Int64>(std::numeric_limits<Integer>::min()) &&
-        (n < 0 || static_cast<Json::UInt64>(n) <= std::numeric_limits<Integer>::max())) {
-      return static_cast<Integer>(n);
-    }
-    return std::nullopt;
-  }
-  if (value.isUInt64()) {
-    const Json::UInt64 n = value.asUInt64();
-    if (n <= static_cast<Json::UInt64>(std::numeric_limits<Integer>::max())) return static_cast<Integer>(n);
-    return std::nullopt;
-  }
-  if (value.isDouble()) {
-    const double d = value.asDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
-    // Compare against the limits as doubles; the upper bound is exclusive
-    // because max() + 1 is exactly representable while max() may not be.
-    const double lowest = static_cast<double>(std::numeric_limits<Integer>::min());
-    const double beyond = static_cast<double>(std::numeric_limits<Integer>::max()) + 1.0;
-    if (d < lowest || d >= beyond) return std::nullopt;
-    return static_cast<Integer>(d);
-  }
-  return std::nullopt;
-}
-
 bool IsIdentifierStart(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
 }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// A JSON number as a double, for forms with a fraction or an exponent and
+// for integers too large for 64 bits.
+std::optional<double> AsDouble(std::string_view token) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 PageCallArgs PageCallArgs::Read(std::string_view argumentText) {
   PageCallArgs args;
-  Json::Value root;
-  if (!Parse(argumentText, root) || !root.isArray() || root.size() < 2) return args;
+  if (argumentText.size() > kMaxArgumentTextBytes) return args;
+  std::vector<JsonSpan> elements;
+  if (!ScanJsonArray(argumentText, kMaxArgumentNesting, elements) || elements.size() < 2) return args;
   // Only a string carries the arguments' text; an array or object there has none.
-  const Json::Value& inner = root[1];
-  if (!inner.isString()) return args;
-  const char* begin = nullptr;
-  const char* end = nullptr;
-  if (!inner.getString(&begin, &end)) return args;
-  Json::Value object;
-  if (!Parse(std::string_view(begin, static_cast<std::size_t>(end - begin)), object) ||
-      !object.isObject()) {
+  const JsonSpan& inner = elements[1];
+  if (inner.kind != JsonKind::kString) return args;
+  DecodeJsonString(argumentText.substr(inner.begin, inner.length), args.text_);
+  if (!ScanJsonObject(args.text_, kMaxArgumentNesting, args.members_)) {
+    args.text_.clear();
+    args.members_.clear();
     return args;
   }
   args.valid_ = true;
-  args.object_ = std::move(object);
   return args;
 }
 
-const Json::Value* PageCallArgs::Member(const char* name) const {
+const JsonMember* PageCallArgs::Member(std::string_view name) const {
   if (!valid_) return nullptr;
-  return object_.find(name, name + std::char_traits<char>::length(name));
+  // As with any JSON reader that keeps one value per name, the last one counts.
+  for (auto member = members_.rbegin(); member != members_.rend(); ++member) {
+    const std::string_view raw = Raw(member->key);
+    const std::string_view plain = raw.substr(1, raw.size() - 2);
+    if (plain.find('\\') == std::string_view::npos) {
+      if (plain == name) return &*member;
+      continue;
+    }
+    std::string key;
+    DecodeJsonString(raw, key);
+    if (key == name) return &*member;
+  }
+  return nullptr;
 }
 
 std::optional<std::u16string> PageCallArgs::String(const char* name, Trim trim) const {
-  const Json::Value* value = Member(name);
-  if (!value || !value->isString()) return std::nullopt;
-  const char* begin = nullptr;
-  const char* end = nullptr;
-  value->getString(&begin, &end);
-  std::u16string text = Utf8ToUtf16(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+  const JsonMember* member = Member(name);
+  if (!member || member->value.kind != JsonKind::kString) return std::nullopt;
+  std::u16string text;
+  DecodeJsonString(Raw(member->value), text);
   return trim == Trim::kYes ? Trimmed(std::move(text)) : text;
 }
 
+template <typename Integer>
+std::optional<Integer> PageCallArgs::WholeNumber(const char* name) const {
+  const JsonMember* member = Member(name);
+  if (!member || member->value.kind != JsonKind::kNumber) return std::nullopt;
+  const std::string_view token = Raw(member->value);
+  const bool integral = token.find_first_of(".eE") == std::string_view::npos;
+  if (integral) {
+    Integer value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc() && end == token.data() + token.size()) return value;
+    if (error != std::errc::result_out_of_range) return std::nullopt;
+  }
+  // A real number stands for an integer when it has no fraction and lies in range.
+  const std::optional<double> real = AsDouble(token);
+  if (!real || std::trunc(*real) != *real) return std::nullopt;
+  const double lowest = static_cast<double>(std::numeric_limits<Integer>::min());
+  // max() + 1 is exact as a double where max() may not be.
+  const double beyond = static_cast<double>(std::numeric_limits<Integer>::max()) + 1.0;
+  if (*real < lowest || *real >= beyond) return std::nullopt;
+  return static_cast<Integer>(*real);
+}
+
 std::optional<std::int32_t> PageCallArgs::Int32(const char* name) const {
-  const Json::Value* value = Member(name);
-  return value ? WholeNumber<std::int32_t>(*value) : std::nullopt;
+  return WholeNumber<std::int32_t>(name);
 }
 
 std::optional<std::uint32_t> PageCallArgs::UInt32(const char* name) const {
-  const Json::Value* value = Member(name);
-  return value ? WholeNumber<std::uint32_t>(*value) : std::nullopt;
+  return WholeNumber<std::uint32_t>(name);
 }
 
 std::optional<std::uint64_t> PageCallArgs::UInt64(const char* name) const {
-  const Json::Value* value = Member(name);
-  return value ? WholeNumber<std::uint64_t>(*value) : std::nullopt;
+  return WholeNumber<std::uint64_t>(name);
 }
 
 std::optional<std::u16string> PageCallArgs::CallbackName() const {

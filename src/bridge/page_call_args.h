@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include <json/value.h>
+#include <vector>
+
+#include "bridge/json_scan.h"
 
 namespace orvane {
 
@@ -37,10 +39,15 @@ class PageCallArgs {
   std::optional<std::u16string> CallbackName() const;
 
  private:
-  const Json::Value* Member(const char* name) const;
+  // The last member of that name, as JSON text; nothing when absent.
+  const JsonMember* Member(std::string_view name) const;
+  std::string_view Raw(const JsonSpan& span) const { return std::string_view(text_).substr(span.begin, span.length); }
+  template <typename Integer>
+  std::optional<Integer> WholeNumber(const char* name) const;
 
   bool valid_ = false;
-  Json::Value object_;
+  std::string text_;                  // the argument object's JSON text
+  std::vector<JsonMember> members_;   // where its members lie in text_
 };
 
 // A name a script can call: identifiers joined by dots, each optionally

@@ -178,6 +178,19 @@ TEST_F(PageWindowTest, RepliesAndCallsWithoutACallback) {
   EXPECT_TRUE(IsIconic(window));
 }
 
+TEST_F(PageWindowTest, RegistryTextReachesThePageIntact) {
+  // Quotes, a backslash, a line separator and Chinese, as a registry value may hold them.
+  test::ScopedRegistryValue value(HKEY_CURRENT_USER, L"Software\\OrvaneTest", L"Tricky");
+  value.SetString(L"say \"hi\" C:\\x\u2028y \u4e2d");
+  auto program = Start("registry");
+  const std::string done = program->WaitForReport("done");
+  ASSERT_NE(done, "");
+  EXPECT_NE(done.find("\"tricky\":{\"code\":0,\"data\":{\"ReadRegSZ\":\"say \\\"hi\\\" C:\\\\x\xE2\x80\xA8y \xE4\xB8\xAD\"}}"),
+            std::string::npos)
+      << done;
+  EXPECT_NE(done.find("\"hku\":{\"code\":0,\"data\":{\"ReadRegSZ\":\"\"}}"), std::string::npos) << done;
+}
+
 TEST_F(PageWindowTest, AltF4OnTheBrowserViewCloses) {
   auto program = Start("show");
   ASSERT_NE(program->WaitForReport("done"), "");

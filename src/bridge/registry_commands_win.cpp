@@ -1,0 +1,73 @@
+// The page's registry reads. ReadRegSZ answers the text as stored: the reply
+// stays UTF-16 up to the page.
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/command_table_win.h"
+#include "bridge/registry_root.h"
+
+namespace orvane {
+namespace {
+
+struct RegistryPlace {
+  HKEY root;
+  std::wstring subKey;
+  std::wstring valueName;
+};
+
+HKEY RootKey(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::kLocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::kCurrentUser: return HKEY_CURRENT_USER;
+    case RegistryRoot::kClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegistryRoot::kUsers: return HKEY_USERS;
+  }
+  return nullptr;
+}
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+// "rootkey" must name a root; "subkey" and "valuename" are trimmed, empty when absent.
+std::optional<RegistryPlace> ReadRegistryPlace(const PageCallArgs& args) {
+  const std::optional<std::u16string> rootName = args.String("rootkey", Trim::kNo);
+  if (!rootName) return std::nullopt;
+  const std::optional<RegistryRoot> root = ParseRegistryRootName(*rootName);
+  if (!root) return std::nullopt;
+  return RegistryPlace{RootKey(*root), Wide(args.String("subkey", Trim::kYes).value_or(u"")),
+                       Wide(args.String("valuename", Trim::kYes).value_or(u""))};
+}
+
+std::u16string ReadRegistryText(const RegistryPlace& place) {
+  std::vector<wchar_t> buffer(MAX_PATH + 1, L'\0');
+  DWORD bytes = MAX_PATH * sizeof(wchar_t);
+  DWORD status = SHGetValueW(place.root, place.subKey.c_str(), place.valueName.c_str(), nullptr,
+                               buffer.data(), &bytes);
+  if (status == ERROR_MORE_DATA) {
+    buffer.assign(bytes / sizeof(wchar_t) + 2, L'\0');
+    status = SHGetValueW(place.root, place.subKey.c_str(), place.valueName.c_str(), nullptr,
+                         buffer.data(), &bytes);
+  }
+  if (status != ERROR_SUCCESS) return {};
+  const std::size_t units = std::min<std::size_t>(bytes / sizeof(wchar_t), buffer.size());
+  std::size_t length = 0;
+  while (length < units && buffer[length] != L'\0') ++length;
+  return std::u16string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+}  // namespace
+
+void AddRegistryTextCommand(BridgeDispatcher& dispatcher) {
+  dispatcher.Add("ReadRegSZ", [](const PageCallArgs& args) {
+    const std::optional<RegistryPlace> place = ReadRegistryPlace(args);
+    ReplyData data;
+    data.Text("ReadRegSZ", place ? ReadRegistryText(*place) : std::u16string());
+    return CommandResult(data);
+  });
+}
+
+}  // namespace orvane
