@@ -40,8 +40,7 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
   dispatcher.Add("IsFileExist", EmptyAnswer({{"IsFileExist", Empty::kNumber}}));
   dispatcher.Add("GetFileVersion", EmptyAnswer({{"GetFileVersion", Empty::kText}}));
   dispatcher.Add("RunCmd", EmptyAnswer({}));
-  dispatcher.Add("ReadRegDWORD", EmptyAnswer({{"ReadRegDWORD", Empty::kNumber}}));
-  dispatcher.Add("ReadRegQWORD", EmptyAnswer({{"ReadRegQWORD", Empty::kNumber}}));
+  AddRegistryNumberCommands(dispatcher);
   AddRegistryTextCommand(dispatcher);
   dispatcher.Add("GetLoginStatus", EmptyAnswer({{"Logined", Empty::kNumber},
                                                 {"UserName", Empty::kText},

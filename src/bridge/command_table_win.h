@@ -12,6 +12,9 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
 // The commands through which the page controls its window and learns about it.
 void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
 
+// ReadRegDWORD and ReadRegQWORD: registry numbers, with the page's default.
+void AddRegistryNumberCommands(BridgeDispatcher& dispatcher);
+
 // ReadRegSZ: a registry text, as stored.
 void AddRegistryTextCommand(BridgeDispatcher& dispatcher);
 

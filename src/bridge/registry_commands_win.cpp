@@ -1,9 +1,11 @@
 // The page's registry reads. ReadRegSZ answers the text as stored: the reply
-// stays UTF-16 up to the page.
+// stays UTF-16 up to the page. The numeric reads answer "default" when the
+// value is missing or longer than the number; its registry type is not asked.
 #include <windows.h>
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +61,37 @@ std::u16string ReadRegistryText(const RegistryPlace& place) {
   return std::u16string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
+// The number read into a buffer that holds the default beforehand, so that a
+// missing value, or one longer than the buffer, leaves the default.
+template <typename Number>
+Number ReadRegistryNumber(const RegistryPlace& place, Number fallback) {
+  Number value = fallback;
+  DWORD bytes = sizeof(value);
+  if (SHGetValueW(place.root, place.subKey.c_str(), place.valueName.c_str(), nullptr, &value,
+                  &bytes) != ERROR_SUCCESS) {
+    return fallback;
+  }
+  return value;
+}
+
 }  // namespace
+
+void AddRegistryNumberCommands(BridgeDispatcher& dispatcher) {
+  dispatcher.Add("ReadRegDWORD", [](const PageCallArgs& args) {
+    const std::optional<RegistryPlace> place = ReadRegistryPlace(args);
+    ReplyData data;
+    data.Unsigned("ReadRegDWORD",
+                  place ? ReadRegistryNumber<DWORD>(*place, args.UInt32("default").value_or(0)) : 0);
+    return CommandResult(data);
+  });
+  dispatcher.Add("ReadRegQWORD", [](const PageCallArgs& args) {
+    const std::optional<RegistryPlace> place = ReadRegistryPlace(args);
+    ReplyData data;
+    data.Unsigned("ReadRegQWORD",
+                  place ? ReadRegistryNumber<std::uint64_t>(*place, args.UInt64("default").value_or(0)) : 0);
+    return CommandResult(data);
+  });
+}
 
 void AddRegistryTextCommand(BridgeDispatcher& dispatcher) {
   dispatcher.Add("ReadRegSZ", [](const PageCallArgs& args) {

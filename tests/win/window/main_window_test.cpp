@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/window_utils_win.h"
+#include "support/registry_value_win.h"
 
 namespace orvane {
 namespace {
@@ -257,6 +258,46 @@ TEST_F(MainWindowTest, CloseRepliesThenEndsThePage) {
   PumpMessages();
   EXPECT_FALSE(Alive());
   EXPECT_NE(std::find(browser_->calls.begin(), browser_->calls.end(), "CloseBrowser"), browser_->calls.end());
+}
+
+struct RegistryCase {
+  const char* method;
+  std::string members;
+  std::wstring data;
+};
+
+TEST_F(MainWindowTest, RegistryReadsWithRootNamesAndDefaults) {
+  test::ScopedRegistryValue dword(HKEY_CURRENT_USER, L"Software\\OrvaneRegistryTest", L"Dword");
+  test::ScopedRegistryValue qword(HKEY_CURRENT_USER, L"Software\\OrvaneRegistryTest", L"Qword");
+  test::ScopedRegistryValue text(HKEY_CURRENT_USER, L"Software\\OrvaneRegistryTest", L"Text");
+  dword.SetDword(42);
+  const ULONGLONG big = 0x1122334455667788ull;
+  SHSetValueW(HKEY_CURRENT_USER, L"Software\\OrvaneRegistryTest", L"Qword", REG_QWORD, &big, sizeof(big));
+  text.SetString(L"C:\\Program Files\\VelSafe");
+  GiveBrowser();
+  const std::string key = R"("callbackName":"cb","subkey":"Software\\OrvaneRegistryTest",)";
+  const RegistryCase cases[] = {
+      {"ReadRegDWORD", key + R"("rootkey":"hkcu","valuename":"Dword","default":7)", L"\"ReadRegDWORD\":42"},
+      {"ReadRegDWORD", key + R"("rootkey":"hkcu","valuename":"Missing","default":7)", L"\"ReadRegDWORD\":7"},
+      {"ReadRegDWORD", key + R"("rootkey":"HKU","valuename":"Dword","default":7)", L"\"ReadRegDWORD\":0"},
+      {"ReadRegDWORD", key + R"("rootkey":"HKCU","valuename":"Missing","default":-1)", L"\"ReadRegDWORD\":0"},
+      // Data longer than the number leaves the default.
+      {"ReadRegDWORD", key + R"("rootkey":"HKCU","valuename":"Qword","default":9)", L"\"ReadRegDWORD\":9"},
+      {"ReadRegQWORD", key + R"("rootkey":"HKEY_CURRENT_USER","valuename":"Qword")",
+       L"\"ReadRegQWORD\":1234605616436508552"},
+      {"ReadRegQWORD", key + R"("rootkey":"HKCU","valuename":"Missing","default":-1)", L"\"ReadRegQWORD\":0"},
+      {"ReadRegQWORD", key + R"("rootkey":"HKCU","valuename":"Missing","default":18446744073709551615)",
+       L"\"ReadRegQWORD\":18446744073709551615"},
+      {"ReadRegSZ", key + R"("rootkey":"HKCU","valuename":" Text ")", L"\"ReadRegSZ\":\"C:\\\\Program Files\\\\VelSafe\""},
+      {"ReadRegSZ", key + R"("rootkey":"HKCC","valuename":"Text")", L"\"ReadRegSZ\":\"\""},
+  };
+  for (const RegistryCase& c : cases) {
+    SCOPED_TRACE(c.members);
+    browser_->scripts.clear();
+    Call(c.method, c.members);
+    ASSERT_EQ(browser_->scripts.size(), 1u);
+    EXPECT_EQ(browser_->scripts[0], L"cb({\"code\":0, \"data\":{" + c.data + L"}})");
+  }
 }
 
 TEST_F(MainWindowTest, CommandsNotYetServedAnswerTheirShapeEmpty) {
