@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/file_system_win.h"
 #include "app/kernel_handle_win.h"
 #include "app/local_memory_win.h"
 
@@ -40,10 +41,6 @@ std::wstring TrimBackslashes(std::wstring text) {
   return text.substr(first, last - first + 1);
 }
 
-bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool Is64BitImage(const std::wstring& path) {
   DWORD type = 0;
@@ -56,7 +53,7 @@ std::wstring SetupOfInstallFolder(const std::wstring& folder) {
   if (folder.empty()) return {};
   for (const wchar_t* name : {L"Velbrow.exe", L"Velbrowcore.exe"}) {
     const std::wstring executable = folder + L"\\" + name;
-    if (!FileExists(executable)) continue;
+    if (!IsExistingFile(executable)) continue;
     // A 64-bit browser cannot host its runtime in this 32-bit process.
     if (lstrcmpW(name, L"Velbrow.exe") == 0 && Is64BitImage(executable)) continue;
     return folder + L"\\" + ReadFileVersionText(executable) + L"\\Installer\\setup.exe";
@@ -150,20 +147,31 @@ std::wstring FindBrowserSetup() {
   return SearchUnder(HKEY_CURRENT_USER, L"", HKEY_CURRENT_USER);
 }
 
+// An executable of the install folder, kept once found: an empty answer is
+// looked for again next time.
+class KeptExecutablePath {
+ public:
+  explicit KeptExecutablePath(const wchar_t* name) : name_(name) {}
+  std::wstring Get() {
+    std::lock_guard guard(lock_);
+    if (path_.empty()) path_ = JoinPath(FindBrowserSetup(), L"..\\..\\..", name_);
+    return path_;
+  }
+
+ private:
+  const wchar_t* name_;
+  std::mutex lock_;
+  std::wstring path_;
+};
+
 std::wstring GetBrowserExePath() {
-  static std::mutex lock;
-  static std::wstring cached;
-  std::lock_guard guard(lock);
-  if (cached.empty()) cached = JoinPath(FindBrowserSetup(), L"..\\..\\..", L"Velbrow.exe");
-  return cached;
+  static KeptExecutablePath path(L"Velbrow.exe");
+  return path.Get();
 }
 
 std::wstring GetBrowserCorePath() {
-  static std::mutex lock;
-  static std::wstring cached;
-  std::lock_guard guard(lock);
-  if (cached.empty()) cached = JoinPath(FindBrowserSetup(), L"..\\..\\..", L"Velbrowcore.exe");
-  return cached;
+  static KeptExecutablePath path(L"Velbrowcore.exe");
+  return path.Get();
 }
 
 std::wstring VersionFolderFile(const std::wstring& name) {
@@ -175,7 +183,7 @@ std::wstring AppFolderFile(const std::wstring& name) {
 }
 
 bool IsBrowserInstalled() {
-  return FileExists(GetBrowserExePath()) || FileExists(GetBrowserCorePath());
+  return IsExistingFile(GetBrowserExePath()) || IsExistingFile(GetBrowserCorePath());
 }
 
 }  // namespace orvane

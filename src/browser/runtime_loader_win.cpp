@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "app/file_system_win.h"
 #include "app/library_loader_win.h"
 #include "browser/dotted_version.h"
 #include "browser/signer_names.h"
@@ -15,11 +16,6 @@ namespace {
 constexpr wchar_t kNewRuntimeVersion[] = L"13.1.1001.0";
 constexpr wchar_t kMinimumChromeDllVersion[] = L"10.0.1215.0";
 
-bool FileExists(const std::wstring& path) {
-  if (path.empty()) return false;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring LastPathElement(std::wstring folder) {
   while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
@@ -28,7 +24,7 @@ std::wstring LastPathElement(std::wstring folder) {
 }
 
 bool IsSignedRuntimeFile(const std::wstring& path) {
-  return FileExists(path) && IsSignedByMaker(path);
+  return IsExistingFile(path) && IsSignedByMaker(path);
 }
 
 runtime::ChromeShellFunction EntryOf(HMODULE module) {
@@ -51,36 +47,44 @@ RuntimeLoader& TheRuntimeLoader() {
 
 std::wstring GetRuntimeVersion() {
   const std::wstring chrome = VersionFolderFile(L"chrome.dll");
-  if (!FileExists(chrome)) return {};
+  if (!IsExistingFile(chrome)) return {};
   const std::wstring name = LastPathElement(VersionFolderFile(L""));
   return name.find(L'.') != std::wstring::npos ? name : ReadFileVersionText(chrome);
 }
 
 bool IsNewRuntime() {
-  return FileExists(VersionFolderFile(L"chrome.dll")) &&
+  return IsExistingFile(VersionFolderFile(L"chrome.dll")) &&
          CompareDottedVersions(GetRuntimeVersion(), kNewRuntimeVersion) >= 0;
 }
 
-bool HasRequiredRuntimeFiles() {
-  const bool newRuntime = IsNewRuntime();
+namespace {
+
+// The runtime's files, less those a new runtime does without, and the browser.
+bool RequiredFilesPresent(bool newRuntime) {
   for (const wchar_t* name : {L"chrome.dll", L"chrome_child.dll", L"natives_blob.bin", L"icudtl.dat",
                               L"chrome_100_percent.pak", L"resources.pak"}) {
     const bool optional = newRuntime && (lstrcmpW(name, L"chrome_child.dll") == 0 ||
                                          lstrcmpW(name, L"natives_blob.bin") == 0);
-    if (!optional && !FileExists(VersionFolderFile(name))) return false;
+    if (!optional && !IsExistingFile(VersionFolderFile(name))) return false;
   }
-  return FileExists(GetBrowserExePath()) || FileExists(GetBrowserCorePath());
+  return IsBrowserInstalled();
 }
 
+}  // namespace
+
+bool HasRequiredRuntimeFiles() { return RequiredFilesPresent(IsNewRuntime()); }
+
 bool IsRuntimeUsable() {
-  if (!HasRequiredRuntimeFiles()) return false;
+  // The install is searched for at every step; the flag is asked for once.
+  const bool newRuntime = IsNewRuntime();
+  if (!RequiredFilesPresent(newRuntime)) return false;
   const std::wstring chrome = VersionFolderFile(L"chrome.dll");
   if (!IsSignedRuntimeFile(chrome)) return false;
   if (CompareVersions(ReadFileVersionText(chrome), kMinimumChromeDllVersion) < 0) return false;
   // A new runtime may come without its child library; its child processes
   // then end silently, and the main process need not refuse it.
   const std::wstring child = VersionFolderFile(L"chrome_child.dll");
-  if (IsNewRuntime() && !FileExists(child)) return true;
+  if (newRuntime && !IsExistingFile(child)) return true;
   return IsSignedRuntimeFile(child);
 }
 

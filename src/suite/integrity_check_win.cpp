@@ -5,6 +5,7 @@
 #include <atomic>
 #include <vector>
 
+#include "app/file_system_win.h"
 #include "browser/signer_names.h"
 #include "suite/folder_containment.h"
 #include "suite/suite_folder_win.h"
@@ -29,10 +30,6 @@ std::wstring CanonicalPath(const std::wstring& path) {
   return std::wstring(longer.data(), longLength);
 }
 
-bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 void TellSuiteIsDamagedOnce() {
   static std::atomic<bool> told{false};
@@ -44,7 +41,7 @@ void TellSuiteIsDamagedOnce() {
 }  // namespace
 
 bool PassesSuiteIntegrityCheck(const std::wstring& fullPath) {
-  if (fullPath.empty() || !FileExists(fullPath)) return false;
+  if (fullPath.empty() || !IsExistingFile(fullPath)) return false;
   const std::wstring suiteFolder = GetSuiteFolder();
   // Without the suite nothing can be damaged: nothing is trusted either.
   if (suiteFolder.empty()) return false;

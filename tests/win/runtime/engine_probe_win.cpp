@@ -27,17 +27,23 @@ bool EngineProbe::Endpoint(std::uint16_t& port, std::string& path) const {
   return false;
 }
 
-std::optional<std::vector<EngineProcess>> EngineProbe::Processes() const {
+std::optional<Json::Value> EngineProbe::Ask(const char* method, const char* listMember) const {
   std::uint16_t port = 0;
   std::string path;
   if (!Endpoint(port, path)) return std::nullopt;
   velbrow::WinsockScope winsock;
   velbrow::DevToolsSession session;
   if (!session.Open(port, path, {}, {})) return std::nullopt;
-  const velbrow::CommandReply reply = session.Call("SystemInfo.getProcessInfo", Json::Value());
-  if (!reply.result || !(*reply.result)["processInfo"].isArray()) return std::nullopt;
+  const velbrow::CommandReply reply = session.Call(method, Json::Value());
+  if (!reply.result || !(*reply.result)[listMember].isArray()) return std::nullopt;
+  return (*reply.result)[listMember];
+}
+
+std::optional<std::vector<EngineProcess>> EngineProbe::Processes() const {
+  const std::optional<Json::Value> list = Ask("SystemInfo.getProcessInfo", "processInfo");
+  if (!list) return std::nullopt;
   std::vector<EngineProcess> processes;
-  for (const Json::Value& info : (*reply.result)["processInfo"]) {
+  for (const Json::Value& info : *list) {
     if (!info.isObject() || !info["id"].isIntegral()) continue;
     processes.push_back({velbrow::StringMember(info, "type").value_or(""),
                          static_cast<unsigned long>(info["id"].asLargestUInt())});
@@ -46,16 +52,10 @@ std::optional<std::vector<EngineProcess>> EngineProbe::Processes() const {
 }
 
 std::optional<std::vector<PageTarget>> EngineProbe::Pages() const {
-  std::uint16_t port = 0;
-  std::string path;
-  if (!Endpoint(port, path)) return std::nullopt;
-  velbrow::WinsockScope winsock;
-  velbrow::DevToolsSession session;
-  if (!session.Open(port, path, {}, {})) return std::nullopt;
-  const velbrow::CommandReply reply = session.Call("Target.getTargets", Json::Value());
-  if (!reply.result || !(*reply.result)["targetInfos"].isArray()) return std::nullopt;
+  const std::optional<Json::Value> list = Ask("Target.getTargets", "targetInfos");
+  if (!list) return std::nullopt;
   std::vector<PageTarget> pages;
-  for (const Json::Value& info : (*reply.result)["targetInfos"]) {
+  for (const Json::Value& info : *list) {
     if (velbrow::StringMember(info, "type").value_or("") != "page") continue;
     pages.push_back({velbrow::StringMember(info, "targetId").value_or(""),
                      velbrow::StringMember(info, "url").value_or(""),

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <json/value.h>
+
 namespace orvane::test {
 
 struct EngineProcess {
@@ -34,6 +36,8 @@ class EngineProbe {
 
  private:
   bool Endpoint(std::uint16_t& port, std::string& path) const;
+  // One DevTools command's list member, or nothing.
+  std::optional<Json::Value> Ask(const char* method, const char* listMember) const;
   std::wstring userDataDir_;
 };
 
