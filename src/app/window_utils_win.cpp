@@ -19,6 +19,12 @@ bool CountsAsReference(HWND reference) {
 
 }  // namespace
 
+SIZE GetScreenSizeIn96Dpi() {
+  const int dpi = GetDpi();
+  if (dpi <= 0) return SIZE{0, 0};
+  return SIZE{GetSystemMetrics(SM_CXSCREEN) * 96 / dpi, GetSystemMetrics(SM_CYSCREEN) * 96 / dpi};
+}
+
 int GetDpi() {
   const ScreenDC screen;
   if (!screen) return 96;

@@ -11,6 +11,9 @@ int GetDpi();
 // value, given at 96 DPI, scaled to the screen's DPI.
 int ScaleByDpi(int value);
 
+// The primary screen's size in 96-DPI units, as the page measures it.
+SIZE GetScreenSizeIn96Dpi();
+
 // Moves window to the bottom-right of reference (by default its parent or
 // owner) inside the area it may occupy: the parent's client area for a
 // child window, else the work area of the monitor. Size, Z-order and

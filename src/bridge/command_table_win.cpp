@@ -33,13 +33,9 @@ Command EmptyAnswer(std::initializer_list<std::pair<const char*, Empty>> members
 
 void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
   AddWindowCommands(dispatcher, window);
-  dispatcher.Add("GetMid2", EmptyAnswer({{"GetMid2", Empty::kText}}));
-  dispatcher.Add("GetMid", EmptyAnswer({{"GetMid", Empty::kText}}));
-  dispatcher.Add("OpenUrl", EmptyAnswer({}));
-  dispatcher.Add("Feedback", EmptyAnswer({}));
-  dispatcher.Add("IsFileExist", EmptyAnswer({{"IsFileExist", Empty::kNumber}}));
-  dispatcher.Add("GetFileVersion", EmptyAnswer({{"GetFileVersion", Empty::kText}}));
-  dispatcher.Add("RunCmd", EmptyAnswer({}));
+  AddMachineIdCommands(dispatcher);
+  AddProgramCommands(dispatcher);
+  AddFileCommands(dispatcher);
   AddRegistryNumberCommands(dispatcher);
   AddRegistryTextCommand(dispatcher);
   dispatcher.Add("GetLoginStatus", EmptyAnswer({{"Logined", Empty::kNumber},
@@ -53,12 +49,7 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
   dispatcher.Add("CreateShortcut", EmptyAnswer({}));
   dispatcher.Add("Decrypt", EmptyAnswer({{"Decrypt", Empty::kText}}));
   dispatcher.Add("Encrypt", EmptyAnswer({{"q", Empty::kText}, {"skey", Empty::kText}, {"sign", Empty::kText}}));
-  dispatcher.Add("GetSystemInfo", EmptyAnswer({{"OSVersion", Empty::kText},
-                                               {"ScreenSize", Empty::kText},
-                                               {"Mid", Empty::kText},
-                                               {"Mid2", Empty::kText},
-                                               {"AppVersion", Empty::kText}}));
-  dispatcher.Add("IsMuted", EmptyAnswer({{"IsMuted", Empty::kNumber}}));
+  AddSystemFactCommands(dispatcher);
   dispatcher.Add("GetMiniEnvState", EmptyAnswer({{"State", Empty::kText}, {"CipheredState", Empty::kText}}));
 }
 

@@ -12,6 +12,18 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
 // The commands through which the page controls its window and learns about it.
 void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
 
+// GetMid2 and GetMid: the suite's machine identifiers.
+void AddMachineIdCommands(BridgeDispatcher& dispatcher);
+
+// OpenUrl, Feedback and RunCmd: links and the suite's programs.
+void AddProgramCommands(BridgeDispatcher& dispatcher);
+
+// IsFileExist and GetFileVersion: files the page names.
+void AddFileCommands(BridgeDispatcher& dispatcher);
+
+// GetSystemInfo and IsMuted: facts about the machine.
+void AddSystemFactCommands(BridgeDispatcher& dispatcher);
+
 // ReadRegDWORD and ReadRegQWORD: registry numbers, with the page's default.
 void AddRegistryNumberCommands(BridgeDispatcher& dispatcher);
 

@@ -13,6 +13,7 @@
 #include "app/wide_text.h"
 #include "app/window_utils_win.h"
 #include "bridge/command_table_win.h"
+#include "bridge/system_facts_win.h"
 #include "suite/file_version_win.h"
 #include "window/web_browser_event_win.h"
 
@@ -94,11 +95,8 @@ void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
     return CommandResult();
   });
   dispatcher.Add("GetScreenSize", [](const PageCallArgs&) {
-    const int dpi = GetDpi();
-    const int width = dpi > 0 ? GetSystemMetrics(SM_CXSCREEN) * 96 / dpi : 0;
-    const int height = dpi > 0 ? GetSystemMetrics(SM_CYSCREEN) * 96 / dpi : 0;
     ReplyData data;
-    data.Text("GetScreenSize", ToU16(std::to_wstring(width) + L"," + std::to_wstring(height)));
+    data.Text("GetScreenSize", ScreenSizeText());
     return CommandResult(data);
   });
   dispatcher.Add("GetWindowState", [&window](const PageCallArgs&) {
@@ -122,7 +120,7 @@ void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
   });
   dispatcher.Add("GetAppVersion", [](const PageCallArgs&) {
     ReplyData data;
-    data.Text("GetAppVersion", ToU16(GetFileVersionText(nullptr)));
+    data.Text("GetAppVersion", AppVersionText());
     return CommandResult(data);
   });
   dispatcher.Add("Minimize", [&window](const PageCallArgs&) {

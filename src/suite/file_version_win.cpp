@@ -70,8 +70,10 @@ std::wstring GetFileVersionText(const wchar_t* path) {
 bool GetThemeVersion(const wchar_t* path, wchar_t* output, std::size_t capacity) {
   if (!path || !output || capacity == 0) return false;
   output[0] = L'\0';
-  const wchar_t* fileName = PathFindFileNameW(path);
-  if (ReadRecordedVersion(fileName, output, capacity, false)) return true;
+  // The updater records files by name; a path without a folder names none.
+  const wchar_t* separator = std::wcsrchr(path, L'\\');
+  const wchar_t* fileName = separator ? separator + 1 : nullptr;
+  if (fileName && ReadRecordedVersion(fileName, output, capacity, false)) return true;
 
   const std::optional<std::string> tail = ReadTail(path);
   if (!tail) return false;
@@ -79,7 +81,7 @@ bool GetThemeVersion(const wchar_t* path, wchar_t* output, std::size_t capacity)
     lstrcpynW(output, version->c_str(), static_cast<int>(capacity));
     return true;
   }
-  return ReadRecordedVersion(fileName, output, capacity, true);
+  return fileName && ReadRecordedVersion(fileName, output, capacity, true);
 }
 
 }  // namespace orvane

@@ -47,8 +47,10 @@ bool PassesSuiteIntegrityCheck(const std::wstring& fullPath) {
   if (suiteFolder.empty()) return false;
   const std::wstring path = CanonicalPath(fullPath);
   const std::wstring folder = CanonicalPath(suiteFolder);
-  const bool trusted =
-      !path.empty() && !folder.empty() && IsInsideFolder(path, folder) && IsSignedByMaker(path);
+  if (path.empty() || folder.empty() || !IsInsideFolder(path, folder)) return false;
+  // A file of the suite's own folder that is not the maker's means the
+  // suite is damaged; files elsewhere are simply not the suite's.
+  const bool trusted = IsSignedByMaker(path);
   if (!trusted) TellSuiteIsDamagedOnce();
   return trusted;
 }

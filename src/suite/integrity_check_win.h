@@ -7,8 +7,9 @@
 namespace orvane {
 
 // True when the file exists, lies inside the suite folder and is signed by
-// the maker. A file that exists but is refused means the suite is damaged:
-// the user is told once per process that it must be reinstalled.
+// the maker. A file inside the suite folder that is refused means the suite
+// is damaged: the user is told once per process that it must be reinstalled.
+// Files elsewhere are refused silently.
 bool PassesSuiteIntegrityCheck(const std::wstring& fullPath);
 
 // The notice's texts, for whoever needs to recognise it.

@@ -6,6 +6,7 @@
 #include "app/window_utils_win.h"
 #include "bridge/command_table_win.h"
 #include "deployment.h"
+#include "shell/browser_openers_win.h"
 
 namespace orvane {
 namespace {
@@ -81,7 +82,7 @@ void CWebBrowserEvent::OnBrowserEvent(int code, const wchar_t* text, intptr_t, i
       break;
     case runtime::kEventNewWindow:
       // Links the page opens in a new window go to the user's own browser.
-      (void)text;
+      if (text) OpenWithDefaultBrowser(text);
       break;
     case runtime::kEventDialog:
       if (result) *result = 0;

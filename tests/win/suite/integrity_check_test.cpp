@@ -81,16 +81,17 @@ TEST(IntegrityCheckTest, AcceptsOnlyTheMakersFilesInsideTheSuiteFolder) {
   std::wstring upper = suite / L"CrashReport.dll";
   CharUpperW(upper.data());
 
-  // In order: the notice comes with the first present file refused, and only then.
+  // In order: the notice comes with the first file of the suite refused, and only then.
   const Case cases[] = {
       {L"signed", suite / L"CrashReport.dll", true, 0},
       {L"signed, in a subfolder", suite / L"Utils\\VelFeedback.exe", true, 0},
       {L"signed, other letter case", upper, true, 0},
       {L"missing", suite / L"Absent.dll", false, 0},
-      {L"unsigned", suite / L"Unsigned.dll", false, 1},
-      {L"another publisher", suite / L"Foreign.dll", false, 0},
+      // Files outside the suite are refused without a word: they are not the suite's.
       {L"outside, in a folder sharing the name's start", outside / L"CrashReport.dll", false, 0},
       {L"a .. escape", suite / L"..\\VelSafeX\\CrashReport.dll", false, 0},
+      {L"unsigned", suite / L"Unsigned.dll", false, 1},
+      {L"another publisher", suite / L"Foreign.dll", false, 0},
       {L"the folder itself", suite.path(), false, 0},
       {L"empty", L"", false, 0},
   };
