@@ -112,6 +112,15 @@ TEST_F(SuiteEnvironmentTest, ThemeVersionFromRecordMarkerOrIni) {
   ASSERT_TRUE(GetThemeVersion(plain.c_str(), out, 512));
   EXPECT_STREQ(out, L"1.1.0.1001");
 
+  // A path without a folder names no record: only the file's own marker counts.
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW((suite_ / L"Config").c_str()));
+  EXPECT_FALSE(GetThemeVersion(L"plain.uiz", out, 512));
+  EXPECT_TRUE(GetThemeVersion(L"theme.xml", out, 512));
+  EXPECT_STREQ(out, L"13.0.0.1071");
+  SetCurrentDirectoryW(previous);
+
   // A missing file has no version, whatever the ini says.
   EXPECT_FALSE(GetThemeVersion((suite_ / L"Config\\absent.uiz").c_str(), out, 512));
 
