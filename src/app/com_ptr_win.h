@@ -1,4 +1,4 @@
-// Owns one reference to a COM interface.
+// Owns one reference to a COM interface (the program's and the world's).
 #pragma once
 
 #include <unknwn.h>
@@ -15,6 +15,13 @@ class ComPtr {
   ComPtr(const ComPtr&) = delete;
   ComPtr& operator=(const ComPtr&) = delete;
   ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+  ComPtr& operator=(ComPtr&& other) noexcept {
+    if (this != &other) {
+      reset();
+      pointer_ = std::exchange(other.pointer_, nullptr);
+    }
+    return *this;
+  }
 
   Interface* get() const { return pointer_; }
   Interface* operator->() const { return pointer_; }

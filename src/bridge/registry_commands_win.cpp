@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/command_table_win.h"
+#include "bridge/page_text_win.h"
 #include "bridge/registry_root.h"
 
 namespace orvane {
@@ -32,16 +33,14 @@ HKEY RootKey(RegistryRoot root) {
   return nullptr;
 }
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-
 // "rootkey" must name a root; "subkey" and "valuename" are trimmed, empty when absent.
 std::optional<RegistryPlace> ReadRegistryPlace(const PageCallArgs& args) {
   const std::optional<std::u16string> rootName = args.String("rootkey", Trim::kNo);
   if (!rootName) return std::nullopt;
   const std::optional<RegistryRoot> root = ParseRegistryRootName(*rootName);
   if (!root) return std::nullopt;
-  return RegistryPlace{RootKey(*root), Wide(args.String("subkey", Trim::kYes).value_or(u"")),
-                       Wide(args.String("valuename", Trim::kYes).value_or(u""))};
+  return RegistryPlace{RootKey(*root), FromPageText(args.String("subkey", Trim::kYes).value_or(u"")),
+                       FromPageText(args.String("valuename", Trim::kYes).value_or(u""))};
 }
 
 std::u16string ReadRegistryText(const RegistryPlace& place) {

@@ -13,14 +13,13 @@
 #include "app/wide_text.h"
 #include "app/window_utils_win.h"
 #include "bridge/command_table_win.h"
+#include "bridge/page_text_win.h"
 #include "bridge/system_facts_win.h"
 #include "suite/file_version_win.h"
 #include "window/web_browser_event_win.h"
 
 namespace orvane {
 namespace {
-
-std::u16string ToU16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
 struct PageSize {
   int width = 0;
@@ -115,7 +114,7 @@ void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
   });
   dispatcher.Add("GetAppName", [](const PageCallArgs&) {
     ReplyData data;
-    data.Text("GetAppName", ToU16(ProgramBaseName()));
+    data.Text("GetAppName", ToPageText(ProgramBaseName()));
     return CommandResult(data);
   });
   dispatcher.Add("GetAppVersion", [](const PageCallArgs&) {

@@ -16,8 +16,9 @@
 namespace orvane {
 namespace {
 
-constexpr wchar_t kBrowserStarts[] = L"VelbrowStarts.log";
-constexpr wchar_t kSystemBrowserStarts[] = L"WebBrowserStarts.log";
+using test::kBrowserStarts;
+using test::kSystemBrowserStarts;
+
 constexpr wchar_t kSystemBrowser[] = L"\"C:\\orvane-world\\system-browser\\WebBrowser.exe\"";
 constexpr wchar_t kUnsignedVelbrow[] = L"\"C:\\orvane-world\\unsigned\\Velbrow.exe\"";
 constexpr wchar_t kForeignVelbrow[] = L"\"C:\\orvane-world\\foreign\\Velbrow.exe\"";

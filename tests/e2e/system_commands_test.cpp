@@ -26,9 +26,9 @@
 namespace orvane {
 namespace {
 
-constexpr wchar_t kToolStarts[] = L"VelSafeToolStarts.log";
-constexpr wchar_t kBrowserStarts[] = L"VelbrowStarts.log";
-constexpr wchar_t kSystemBrowserStarts[] = L"WebBrowserStarts.log";
+using test::kBrowserStarts;
+using test::kSystemBrowserStarts;
+constexpr const wchar_t* kToolStarts = test::kSuiteToolStarts;
 constexpr wchar_t kSuiteFolder[] = L"C:\\Program Files\\VelSafe";
 
 // One call of the page: its method, its arguments as JSON, and the data

@@ -21,6 +21,7 @@
 #include "browser/signer_names.h"
 #include "suite/suite_exports_win.h"
 #include "support/process_win.h"
+#include "support/trace_file_win.h"
 
 namespace orvane {
 namespace {
@@ -45,12 +46,6 @@ std::string WideToUtf8(const std::wstring& text) {
   return narrow;
 }
 
-std::wstring TempFile(const wchar_t* name) {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + name;
-}
-
 std::wstring LocalAppData() {
   wchar_t folder[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder);
@@ -61,14 +56,10 @@ std::wstring InstalledBrowser() {
   return LocalAppData() + L"\\Vel\\Velbrow6\\Application\\Velbrow.exe";
 }
 
-// The lines of a UTF-8 trace file, without their line ends.
+// The lines of a trace file, as wide texts.
 std::vector<std::wstring> TraceLines(const wchar_t* name) {
-  std::ifstream trace{std::filesystem::path(TempFile(name))};
   std::vector<std::wstring> lines;
-  for (std::string line; std::getline(trace, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(Utf8ToWide(line));
-  }
+  for (const std::string& line : test::TraceLines(name)) lines.push_back(Utf8ToWide(line));
   return lines;
 }
 
@@ -148,7 +139,7 @@ TEST_F(WorldShellTest, OpeningAWebAddressStartsTheSystemBrowserWithIt) {
     const auto started = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWDEFAULT));
     ASSERT_GT(started, 32);
-    const std::vector<std::wstring> lines = LinesWith(L"WebBrowserStarts.log", url, 20000);
+    const std::vector<std::wstring> lines = LinesWith(test::kSystemBrowserStarts, url, 20000);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::wstring(kWebBrowser) + L" \"" + kWebBrowser + L"\" \"" + url + L"\"");
   }
@@ -187,16 +178,16 @@ struct StartedProgramCase {
 
 TEST(WorldStartedProgramsTest, EachProgramNotesItsStartWithItsArguments) {
   const StartedProgramCase cases[] = {
-      {L"C:\\Program Files\\VelSafe\\Utils\\VelFeedback.exe", L"VelSafeToolStarts.log", kMaker,
+      {L"C:\\Program Files\\VelSafe\\Utils\\VelFeedback.exe", test::kSuiteToolStarts, kMaker,
        L"13.0.0.1200"},
-      {L"C:\\orvane-world\\outside\\VelFeedback.exe", L"VelSafeToolStarts.log", kMaker,
+      {L"C:\\orvane-world\\outside\\VelFeedback.exe", test::kSuiteToolStarts, kMaker,
        L"13.0.0.1200"},
-      {L"C:\\orvane-world\\unsigned\\VelFeedback.exe", L"VelSafeToolStarts.log", "",
+      {L"C:\\orvane-world\\unsigned\\VelFeedback.exe", test::kSuiteToolStarts, "",
        L"13.0.0.1200"},
-      {InstalledBrowser(), L"VelbrowStarts.log", kMaker, L"13.5.2000.0"},
-      {L"C:\\orvane-world\\unsigned\\Velbrow.exe", L"VelbrowStarts.log", "", L"13.5.2000.0"},
-      {L"C:\\orvane-world\\foreign\\Velbrow.exe", L"VelbrowStarts.log", kForeign, L"13.5.2000.0"},
-      {kWebBrowser, L"WebBrowserStarts.log", "", L""},
+      {InstalledBrowser(), test::kBrowserStarts, kMaker, L"13.5.2000.0"},
+      {L"C:\\orvane-world\\unsigned\\Velbrow.exe", test::kBrowserStarts, "", L"13.5.2000.0"},
+      {L"C:\\orvane-world\\foreign\\Velbrow.exe", test::kBrowserStarts, kForeign, L"13.5.2000.0"},
+      {kWebBrowser, test::kSystemBrowserStarts, "", L""},
   };
   for (const StartedProgramCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.path));
@@ -281,7 +272,7 @@ TEST_F(WorldVelBaseTest, EachIdentifierIsAStableTextOfItsOwn) {
   EXPECT_NE(texts[0], texts[1]);
 
   // The same in another process of the machine.
-  const std::wstring idsFile = TempFile(L"orvane-world-machine-ids.txt");
+  const std::wstring idsFile = test::TracePath(L"orvane-world-machine-ids.txt").wstring();
   DeleteFileW(idsFile.c_str());
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -364,9 +355,7 @@ TEST_F(WorldVelBaseTest, GetTextNeedsRoomForTheTextAndItsZero) {
 // How many lines "<call> <which> <this process>" the base module noted.
 int CallsNoted(const std::wstring& call, const std::wstring& which) {
   const std::wstring line = call + L" " + which + L" " + std::to_wstring(GetCurrentProcessId());
-  int count = 0;
-  for (const std::wstring& noted : TraceLines(L"VelBaseCalls.log")) count += noted == line ? 1 : 0;
-  return count;
+  return static_cast<int>(test::CountTraceLines(L"VelBaseCalls.log", std::string(line.begin(), line.end())));
 }
 
 TEST_F(WorldVelBaseTest, EveryCreationAndReadIsNoted) {

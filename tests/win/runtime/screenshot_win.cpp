@@ -2,14 +2,12 @@
 
 #include <wincodec.h>
 
-#include "com_ptr_win.h"
+#include "app/com_ptr_win.h"
 #include "engine_probe_win.h"
 #include "engine_settings_win.h"
 #include "command_line_quote.h"
 
 namespace orvane::test {
-
-using velbrow::ComPtr;
 
 std::optional<COLORREF> Screenshot::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
