@@ -56,7 +56,7 @@ bool BareParse() {
                             &errors);
 }
 
-bool Dispatch() { return Dispatcher().Dispatch("reader", "readregsz", kArgumentText).has_value(); }
+bool Dispatch() { return Dispatcher().Dispatch("reader", "readregsz", kArgumentText).reply.has_value(); }
 
 void BM_BareJsoncppParse(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(BareParse());

@@ -1,8 +1,13 @@
 # Static mingw builds of jsoncpp and GoogleTest, made by script/bootstrap in
-# a cache outside the checkout.
-set(_orvane_default_deps "$ENV{HOME}/.cache/orvane/deps")
+# a cache outside the checkout. The scripts pass the folder they built into
+# (ORVANE_DEPS_DIR); the default below follows the same rule as script/lib.sh
+# for a hand-run configure.
 if(DEFINED ENV{ORVANE_CACHE})
   set(_orvane_default_deps "$ENV{ORVANE_CACHE}/deps")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(_orvane_default_deps "$ENV{XDG_CACHE_HOME}/orvane/deps")
+else()
+  set(_orvane_default_deps "$ENV{HOME}/.cache/orvane/deps")
 endif()
 set(ORVANE_DEPS_DIR "${_orvane_default_deps}" CACHE PATH "Where script/bootstrap keeps the mingw builds of our dependencies")
 

@@ -23,3 +23,9 @@ if(WIN32)
                           _WIN32_WINNT=0x0A00 WINVER=0x0A00)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
+
+# Checks of what the code assumes (the UI thread, for one): on in every
+# build but the optimised Release one, so the tests run with them.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_definitions(ORVANE_DCHECKS)
+endif()

@@ -29,7 +29,7 @@ const orvane::BridgeDispatcher& Dispatcher() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto reply = Dispatcher().Dispatch("reader", "echo", text);
+  const auto reply = Dispatcher().Dispatch("reader", "echo", text).reply;
   if (!reply) return 0;
   // Escaped text never ends its string early: the reply holds no raw line
   // breaks and no unescaped quote after the data object opens.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launch_options.h"
+#include "base/launch_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Two bytes a character, split at NUL, so both widths of wchar_t see

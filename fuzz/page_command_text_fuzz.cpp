@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/command_parts.h"
+#include "base/command_parts.h"
 #include "shell/link_text.h"
 #include "shell/url_command.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../tests/native/browser/der_builder.h"
-#include "../tests/native/browser/pe_image_builder.h"
-#include "browser/asn1_walk.h"
-#include "browser/signer_names.h"
+#include "../tests/native/signing/der_builder.h"
+#include "../tests/native/signing/pe_image_builder.h"
+#include "signing/asn1_walk.h"
+#include "signing/signer_names.h"
 
 namespace {
 

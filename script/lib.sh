@@ -62,7 +62,8 @@ with_display() {
 build_preset() {
   local preset="$1" log="$build_root/$1.log"
   mkdir -p "$build_root"
-  if ! { cmake --preset "$preset" && cmake --build --preset "$preset"; } >"$log" 2>&1; then
+  # The scripts decide where the cross-built dependencies are; CMake is told.
+  if ! { cmake --preset "$preset" -DORVANE_DEPS_DIR="$deps_root" && cmake --build --preset "$preset"; } >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "build of preset $preset failed; whole log: $log" >&2
     return 1

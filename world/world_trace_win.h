@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 
 namespace orvane::world {
 

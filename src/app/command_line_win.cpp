@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/local_memory_win.h"
+#include "base/local_memory_win.h"
 
 namespace orvane {
 

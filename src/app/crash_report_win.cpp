@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/library_loader_win.h"
+#include "base/library_loader_win.h"
 #include "suite/integrity_check_win.h"
 #include "suite/suite_exports_win.h"
 #include "suite/suite_folder_win.h"

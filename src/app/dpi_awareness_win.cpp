@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/system_function_win.h"
-#include "suite/windows_version_win.h"
+#include "base/system_function_win.h"
+#include "base/windows_version_win.h"
 
 namespace orvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include "app/module_path_win.h"
+#include "base/module_path_win.h"
 
 namespace orvane {
 

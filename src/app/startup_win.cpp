@@ -1,16 +1,17 @@
 #include "app/startup_win.h"
 
 #include "app/app_module_win.h"
-#include "app/com_apartment_win.h"
+#include "base/com_apartment_win.h"
 #include "app/command_line_win.h"
 #include "app/crash_report_win.h"
 #include "app/dpi_awareness_win.h"
-#include "app/launch_options.h"
+#include "base/launch_options.h"
 #include "app/shortcut_registration_win.h"
 #include "browser/chrome_app_win.h"
 #include "browser/runtime_loader_win.h"
 #include "campaign/desktop_link_win.h"
-#include "suite/windows_version_win.h"
+#include "base/windows_version_win.h"
+#include "window/web_browser_event_win.h"
 
 namespace orvane {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 // runtime is absent, refused or incomplete simply ends.
 void RunBrowserRole(HINSTANCE instance, const LaunchOptions& options) {
   RuntimeLoader& loader = TheRuntimeLoader();
+  TheChromeApp().SetClient(&MainWindowClient());
   if (options.childProcess()) {
     if (IsBrowserInstalled() && LoadChildRuntime()) loader.childEntry(instance, &TheChromeApp());
     return;

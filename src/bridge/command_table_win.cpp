@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "window/web_browser_event_win.h"
+#include "bridge/page_window.h"
 
 namespace orvane {
 namespace {
@@ -31,7 +31,7 @@ Command EmptyAnswer(std::initializer_list<std::pair<const char*, Empty>> members
 
 }  // namespace
 
-void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window) {
+void AddBridgeCommands(BridgeDispatcher& dispatcher, PageWindow& window) {
   AddWindowCommands(dispatcher, window);
   AddMachineIdCommands(dispatcher);
   AddProgramCommands(dispatcher);

@@ -4,13 +4,13 @@
 
 namespace orvane {
 
-class CWebBrowserEvent;
+class PageWindow;
 
 // Every command of the bridge object, in the table's order.
-void AddBridgeCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
+void AddBridgeCommands(BridgeDispatcher& dispatcher, PageWindow& window);
 
 // The commands through which the page controls its window and learns about it.
-void AddWindowCommands(BridgeDispatcher& dispatcher, CWebBrowserEvent& window);
+void AddWindowCommands(BridgeDispatcher& dispatcher, PageWindow& window);
 
 // GetMid2 and GetMid: the suite's machine identifiers.
 void AddMachineIdCommands(BridgeDispatcher& dispatcher);

@@ -25,20 +25,31 @@ const BridgeDispatcher::Entry* BridgeDispatcher::Find(std::string_view methodNam
   return nullptr;
 }
 
-std::optional<std::u16string> BridgeDispatcher::Dispatch(const char* objectName,
-                                                         const char* methodName,
-                                                         std::string_view argumentText) const {
-  if (!objectName || !methodName || !EqualsAsciiNoCase(objectName, kBridgeObjectName)) {
-    return std::nullopt;
-  }
+CommandResult Answer(std::string_view name, std::u16string_view text) {
+  ReplyData data;
+  data.Text(name, text);
+  return data;
+}
+
+CommandResult Answer(std::string_view name, std::int64_t number) {
+  ReplyData data;
+  data.Number(name, number);
+  return data;
+}
+
+PageCallOutcome BridgeDispatcher::Dispatch(const char* objectName, const char* methodName,
+                                           std::string_view argumentText) const {
+  if (!objectName || !methodName || !EqualsAsciiNoCase(objectName, kBridgeObjectName)) return {};
   const PageCallArgs args = PageCallArgs::Read(argumentText);
   const Entry* entry = Find(methodName);
   // The command runs even when no one can be answered.
-  const CommandResult result = entry ? entry->command(args) : CommandResult();
-  const std::optional<std::u16string> callback = args.CallbackName();
-  if (!callback) return std::nullopt;
-  if (!entry) return FormatReply(*callback, kReplyUnknownMethod, nullptr);
-  return FormatReply(*callback, kReplyOk, result ? &*result : nullptr);
+  CommandResult result = entry ? entry->command(args) : CommandResult();
+  PageCallOutcome outcome{std::nullopt, result.TakeAfterReply()};
+  if (const std::optional<std::u16string> callback = args.CallbackName()) {
+    outcome.reply = entry ? FormatReply(*callback, kReplyOk, result.data())
+                          : FormatReply(*callback, kReplyUnknownMethod, nullptr);
+  }
+  return outcome;
 }
 
 }  // namespace orvane

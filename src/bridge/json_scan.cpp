@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/utf_convert.h"
+#include "base/utf_convert.h"
 
 namespace orvane {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "app/wide_text.h"
+#include "base/wide_text.h"
 #include "bridge/argument_readers_win.h"
 #include "bridge/command_table_win.h"
 #include "shell/browser_openers_win.h"
-#include "shell/command_parts.h"
+#include "base/command_parts.h"
 #include "suite/integrity_check_win.h"
 #include "suite/suite_folder_win.h"
 #include "suite/suite_path_win.h"

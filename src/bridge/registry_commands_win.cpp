@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bridge/command_table_win.h"
-#include "bridge/page_text_win.h"
+#include "base/page_text_win.h"
 #include "bridge/registry_root.h"
 
 namespace orvane {

@@ -17,7 +17,7 @@ void AppendDecimal(std::u16string& out, Number value) {
 }  // namespace
 
 void ReplyData::Name(std::string_view name) {
-  if (!members_.empty()) members_ += u", ";
+  if (!members_.empty()) members_ += separator_ == Separator::kComma ? u"," : u", ";
   members_ += u'"';
   AppendAscii(members_, name);
   members_ += u"\":";

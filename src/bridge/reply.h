@@ -14,6 +14,12 @@ inline constexpr int kReplyUnknownMethod = 404;
 // are always written as JSON strings, escaped.
 class ReplyData {
  public:
+  // Members are joined by ", " as most replies have it; a few commands' data
+  // is joined without the blank, and their pages may compare the text.
+  enum class Separator { kCommaBlank, kComma };
+  ReplyData() = default;
+  explicit ReplyData(Separator separator) : separator_(separator) {}
+
   ReplyData& Text(std::string_view name, std::u16string_view value);
   ReplyData& Number(std::string_view name, std::int64_t value);
   ReplyData& Unsigned(std::string_view name, std::uint64_t value);
@@ -25,6 +31,7 @@ class ReplyData {
  private:
   void Name(std::string_view name);
 
+  Separator separator_ = Separator::kCommaBlank;
   std::u16string members_;
 };
 

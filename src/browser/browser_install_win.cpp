@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/file_system_win.h"
-#include "app/kernel_handle_win.h"
-#include "app/local_memory_win.h"
+#include "base/file_system_win.h"
+#include "base/kernel_handle_win.h"
+#include "base/local_memory_win.h"
 
 namespace orvane {
 namespace {

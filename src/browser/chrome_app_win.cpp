@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "app/launch_options.h"
-#include "app/module_path_win.h"
+#include "base/launch_options.h"
+#include "base/module_path_win.h"
 #include "browser/browser_install_win.h"
 #include "browser/start_url.h"
 #include "deployment.h"
-#include "window/web_browser_event_win.h"
 
 namespace orvane {
 namespace {
@@ -51,20 +50,13 @@ void ChromeApp::SetHost(runtime::ShellHost* host) { host_ = host; }
 void ChromeApp::OnStart() {
   const std::wstring url = ComposeStartUrl(deployment::kWebHost, GetTickCount(), ProgramBaseName(),
                                            TheLaunchOptions().extParam());
-  CWebBrowserEvent* window = TheMainWindow();
-  if (!window) {
-    // Lives until the process ends; the runtime calls into it to the last.
-    window = new CWebBrowserEvent(host_);
-    SetMainWindow(window);
-  }
-  window->Create();
-  window->Load(url);
+  if (client_) client_->OnRuntimeStart(host_, url);
 }
 
 void ChromeApp::OnNotify(intptr_t, intptr_t, intptr_t, intptr_t) {}
 
 void ChromeApp::PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (CWebBrowserEvent* main = TheMainWindow()) main->PreTranslateInput(window, message, wParam, lParam);
+  if (client_) client_->PreTranslateInput(window, message, wParam, lParam);
 }
 
 void ChromeApp::OnNotify2(intptr_t, intptr_t) {}

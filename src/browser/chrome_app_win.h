@@ -3,9 +3,25 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "browser/runtime_interface_win.h"
 
 namespace orvane {
+
+// The program's side of the browser application: the window that shows the
+// page. The runtime knows only the application object; the application
+// hands the start to the client the program gave it.
+class BrowserClient {
+ public:
+  // The runtime has started: show startUrl, through host when it gave one.
+  virtual void OnRuntimeStart(runtime::ShellHost* host, const std::wstring& startUrl) = 0;
+  // Input the runtime offers before dispatching it.
+  virtual void PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+ protected:
+  ~BrowserClient() = default;
+};
 
 class ChromeApp final : public runtime::ExternalShellApp {
  public:
@@ -23,9 +39,11 @@ class ChromeApp final : public runtime::ExternalShellApp {
   void OnNotify2(intptr_t a, intptr_t b) override;
 
   runtime::ShellHost* host() const { return host_; }
+  void SetClient(BrowserClient* client) { client_ = client; }
 
  private:
   runtime::ShellHost* host_ = nullptr;
+  BrowserClient* client_ = nullptr;
   wchar_t userDataDir_[MAX_PATH] = {};
   wchar_t componentsDir_[MAX_PATH] = {};
 };

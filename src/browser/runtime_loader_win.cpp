@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "app/file_system_win.h"
-#include "app/library_loader_win.h"
+#include "base/file_system_win.h"
+#include "base/library_loader_win.h"
 #include "browser/dotted_version.h"
-#include "browser/signer_names.h"
-#include "suite/version_text.h"
+#include "signing/signer_names.h"
+#include "base/version_text.h"
 
 namespace orvane {
 namespace {

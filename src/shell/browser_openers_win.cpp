@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/file_system_win.h"
-#include "app/kernel_handle_win.h"
-#include "app/process_utils_win.h"
-#include "browser/signer_names.h"
-#include "shell/command_parts.h"
+#include "base/file_system_win.h"
+#include "base/kernel_handle_win.h"
+#include "base/process_utils_win.h"
+#include "signing/signer_names.h"
+#include "base/command_parts.h"
 #include "shell/link_text.h"
 #include "shell/url_command.h"
 

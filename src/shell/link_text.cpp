@@ -1,6 +1,6 @@
 #include "shell/link_text.h"
 
-#include "app/wide_text.h"
+#include "base/wide_text.h"
 
 namespace orvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 #include "suite/executable_image.h"
 
 namespace orvane {

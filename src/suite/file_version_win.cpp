@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 #include "suite/theme_marker.h"
 #include "suite/update_config_win.h"
 

@@ -1,6 +1,6 @@
 #include "suite/folder_containment.h"
 
-#include "app/wide_text.h"
+#include "base/wide_text.h"
 
 namespace orvane {
 namespace {

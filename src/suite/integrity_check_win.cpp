@@ -5,8 +5,8 @@
 #include <atomic>
 #include <vector>
 
-#include "app/file_system_win.h"
-#include "browser/signer_names.h"
+#include "base/file_system_win.h"
+#include "signing/signer_names.h"
 #include "suite/folder_containment.h"
 #include "suite/suite_folder_win.h"
 

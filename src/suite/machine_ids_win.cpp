@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/file_system_win.h"
+#include "base/file_system_win.h"
 #include "suite/machine_id_cache.h"
 #include "suite/public_module_win.h"
 #include "suite/suite_exports_win.h"

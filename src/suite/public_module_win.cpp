@@ -1,6 +1,6 @@
 #include "suite/public_module_win.h"
 
-#include "browser/trusted_library_win.h"
+#include "suite/trusted_library_win.h"
 #include "suite/suite_folder_win.h"
 
 namespace orvane {

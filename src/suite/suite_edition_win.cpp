@@ -7,11 +7,11 @@
 #include <cwchar>
 #include <string>
 
-#include "app/registry_key_win.h"
+#include "base/registry_key_win.h"
 #include "suite/file_version_win.h"
 #include "suite/suite_edition.h"
 #include "suite/suite_folder_win.h"
-#include "suite/version_text.h"
+#include "base/version_text.h"
 
 namespace orvane {
 namespace {

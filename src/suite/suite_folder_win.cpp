@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "app/registry_key_win.h"
+#include "base/registry_key_win.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "suite/suite_path.h"
 
-#include "app/wide_text.h"
+#include "base/wide_text.h"
 
 namespace orvane {
 

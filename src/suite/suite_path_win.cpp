@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "app/wide_text.h"
-#include "shell/command_parts.h"
+#include "base/wide_text.h"
+#include "base/command_parts.h"
 #include "suite/suite_folder_win.h"
 #include "suite/suite_path.h"
 

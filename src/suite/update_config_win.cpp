@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/registry_key_win.h"
+#include "base/registry_key_win.h"
 #include "suite/suite_folder_win.h"
 
 namespace orvane {

@@ -2,11 +2,14 @@
 
 #include <string>
 
-#include "app/system_function_win.h"
-#include "app/window_utils_win.h"
+#include "base/system_function_win.h"
+#include "base/ui_thread_win.h"
+#include "base/window_utils_win.h"
 #include "bridge/command_table_win.h"
+#include "campaign/program_ini_win.h"
 #include "deployment.h"
 #include "shell/browser_openers_win.h"
+#include "window/single_instance_win.h"
 
 namespace orvane {
 namespace {
@@ -45,6 +48,33 @@ std::wstring DefaultPageUrl() {
 CWebBrowserEvent* TheMainWindow() { return mainWindow; }
 void SetMainWindow(CWebBrowserEvent* window) { mainWindow = window; }
 
+namespace {
+
+class MainWindowBrowserClient final : public BrowserClient {
+ public:
+  void OnRuntimeStart(runtime::ShellHost* host, const std::wstring& startUrl) override {
+    CWebBrowserEvent* window = TheMainWindow();
+    if (!window) {
+      // Lives until the process ends; the runtime calls into it to the last.
+      window = new CWebBrowserEvent(host);
+      SetMainWindow(window);
+    }
+    window->Create();
+    window->Load(startUrl);
+  }
+
+  void PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (CWebBrowserEvent* main = TheMainWindow()) main->PreTranslateInput(window, message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+BrowserClient& MainWindowClient() {
+  static MainWindowBrowserClient client;
+  return client;
+}
+
 CWebBrowserEvent::CWebBrowserEvent(runtime::ShellHost* host) : host_(host), pageUrl_(DefaultPageUrl()) {
   // A page that is busy must not be replaced by the system's ghost window.
   DisableProcessWindowsGhosting();
@@ -56,6 +86,8 @@ CWebBrowserEvent::~CWebBrowserEvent() {
 }
 
 HWND CWebBrowserEvent::Create() {
+  BindUiThread();
+  ORVANE_DCHECK_UI_THREAD();
   WNDCLASSEXW windowClass{};
   windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -74,6 +106,7 @@ void CWebBrowserEvent::Load(const std::wstring& url) {
 
 void CWebBrowserEvent::OnBrowserEvent(int code, const wchar_t* text, intptr_t, intptr_t, intptr_t,
                                       int* result) {
+  ORVANE_DCHECK_UI_THREAD();
   switch (code) {
     case runtime::kEventPageClosed:
     case runtime::kEventRendererDied:
@@ -94,9 +127,10 @@ void CWebBrowserEvent::OnBrowserEvent(int code, const wchar_t* text, intptr_t, i
 
 int CWebBrowserEvent::OnPageCall(const char* objectName, const char* methodName,
                                  const char* argumentText, intptr_t, intptr_t, intptr_t) {
-  const std::optional<std::u16string> reply =
-      commands_.Dispatch(objectName, methodName, argumentText ? argumentText : "");
-  if (reply) RunScript(*reply);
+  ORVANE_DCHECK_UI_THREAD();
+  PageCallOutcome outcome = commands_.Dispatch(objectName, methodName, argumentText ? argumentText : "");
+  if (outcome.reply) RunScript(*outcome.reply);
+  if (outcome.afterReply) outcome.afterReply();
   return 0;
 }
 
@@ -105,6 +139,7 @@ void CWebBrowserEvent::SetBrowser(runtime::ShellBrowser* browser, intptr_t) {
 }
 
 void CWebBrowserEvent::RunScript(const std::u16string& script) {
+  ORVANE_DCHECK_UI_THREAD();
   if (!browser_ || script.empty()) return;
   const std::wstring wide(script.begin(), script.end());
   browser_->ExecuteScript(wide.c_str());
@@ -207,6 +242,7 @@ void CWebBrowserEvent::OnTimer(UINT_PTR id) {
 }
 
 void CWebBrowserEvent::BeginDrag() {
+  ORVANE_DCHECK_UI_THREAD();
   if (!browser_) return;
   const DWORD position = GetMessagePos();
   RECT window{};
@@ -220,6 +256,7 @@ void CWebBrowserEvent::BeginDrag() {
 void CWebBrowserEvent::EndDrag() { KillTimer(hwnd(), kTimerDragMove); }
 
 void CWebBrowserEvent::ShowPage(int width, int height, bool forceBottomRight) {
+  ORVANE_DCHECK_UI_THREAD();
   const int scaledWidth = ScaleByDpi(width);
   const int scaledHeight = ScaleByDpi(height);
   const int corner = ScaleByDpi(3);
@@ -235,8 +272,22 @@ void CWebBrowserEvent::ShowPage(int width, int height, bool forceBottomRight) {
   }
 }
 
+void CWebBrowserEvent::Show(int width, int height, bool forceBottomRight) {
+  ORVANE_DCHECK_UI_THREAD();
+  KillStartupWatchdog();
+  ShowPage(width, height, forceBottomRight);
+  // A window started by a push must not take the user's focus: it appears
+  // without activation and waits behind the user's work.
+  ShowWindow(hwnd(), StartedByPush() ? SW_SHOWNOACTIVATE : SW_SHOW);
+  RecordLastActiveTime();
+  ApplySingleInstancePolicy(hwnd());
+}
+
 void CWebBrowserEvent::KillStartupWatchdog() { KillTimer(hwnd(), kTimerStartupWatchdog); }
 void CWebBrowserEvent::Minimize() { ShowWindow(hwnd(), SW_MINIMIZE); }
+void CWebBrowserEvent::Close() { PostClose(); }
+bool CWebBrowserEvent::IsMinimized() const { return IsIconic(hwnd()) != FALSE; }
+bool CWebBrowserEvent::IsForeground() const { return GetForegroundWindow() == hwnd(); }
 void CWebBrowserEvent::PostClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 }  // namespace orvane

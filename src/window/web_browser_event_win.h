@@ -8,6 +8,8 @@
 #include <string>
 
 #include "bridge/dispatcher.h"
+#include "bridge/page_window.h"
+#include "browser/chrome_app_win.h"
 #include "browser/runtime_interface_win.h"
 #include "window/window_impl_win.h"
 
@@ -22,7 +24,7 @@ inline constexpr UINT kDragMoveMs = 10;
 inline constexpr UINT WM_ACCOUNT_LOGIN = 0x8301;
 inline constexpr UINT WM_ACCOUNT_LOGOUT = 0x8302;
 
-class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowserEvent {
+class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowserEvent, public PageWindow {
  public:
   // host: the runtime's host object, or null when it has handed none over.
   explicit CWebBrowserEvent(runtime::ShellHost* host);
@@ -42,11 +44,17 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   void PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // What the page's commands do to the window.
-  void BeginDrag();
-  void EndDrag();
+  void Show(int width, int height, bool forceBottomRight) override;
+  void BeginDrag() override;
+  void EndDrag() override;
+  void Minimize() override;
+  void Close() override;
+  bool IsMinimized() const override;
+  bool IsForeground() const override;
+  std::wstring PageUrl() const override { return pageUrl_; }
+
   void ShowPage(int width, int height, bool forceBottomRight);
   void KillStartupWatchdog();
-  void Minimize();
   void PostClose();
 
   runtime::ShellBrowser* browser() const { return browser_; }
@@ -74,5 +82,9 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
 // The process's main window once it exists, for the input hook; null before.
 CWebBrowserEvent* TheMainWindow();
 void SetMainWindow(CWebBrowserEvent* window);
+
+// The browser application's client: makes the main window when the runtime
+// starts and offers it the runtime's input.
+BrowserClient& MainWindowClient();
 
 }  // namespace orvane

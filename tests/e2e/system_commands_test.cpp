@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/window_utils_win.h"
+#include "base/window_utils_win.h"
 #include "suite/file_version_win.h"
-#include "suite/windows_version_win.h"
+#include "base/windows_version_win.h"
 #include "support/host_path_win.h"
 #include "support/kill_orvane_win.h"
 #include "support/message_box_win.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/signer_names.h"
+#include "signing/signer_names.h"
 #include "suite/suite_exports_win.h"
 #include "support/process_win.h"
 #include "support/trace_file_win.h"

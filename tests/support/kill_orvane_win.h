@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 
 namespace orvane::test {
 

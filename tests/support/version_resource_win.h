@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 
 namespace orvane::test {
 

@@ -1,6 +1,6 @@
 #include "sigcheck_report.h"
 
-#include "browser/signer_names.h"
+#include "signing/signer_names.h"
 
 namespace orvane {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 
 namespace orvane::velbrow {
 

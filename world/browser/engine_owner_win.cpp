@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 #include "command_line_quote.h"
 #include "engine_settings_win.h"
 #include "socket_win.h"

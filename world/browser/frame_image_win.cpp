@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
-#include "app/com_ptr_win.h"
+#include "base/com_ptr_win.h"
 #include "crypto/base64.h"
 
 namespace orvane::velbrow {

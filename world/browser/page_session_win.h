@@ -17,7 +17,7 @@
 
 #include <json/json.h>
 
-#include "app/kernel_handle_win.h"
+#include "base/kernel_handle_win.h"
 #include "browser/runtime_interface_win.h"
 #include "browser_view_win.h"
 #include "devtools_session_win.h"

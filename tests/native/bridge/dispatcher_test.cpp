@@ -32,7 +32,7 @@ class DispatcherTest : public testing::Test {
   }
 
   std::optional<std::u16string> Call(const char* object, const char* method, const std::string& text) {
-    return dispatcher_.Dispatch(object, method, text);
+    return dispatcher_.Dispatch(object, method, text).reply;
   }
 
   BridgeDispatcher dispatcher_;
@@ -86,6 +86,30 @@ TEST_F(DispatcherTest, AnUnsafeCallbackNameGetsNoReply) {
   EXPECT_EQ(Call("reader", "Close", R"([0,"{\"callbackName\":\"alert(document.cookie);cb\"}"])"),
             std::nullopt);
   EXPECT_EQ(ran_, (std::vector<std::string>{"Close"}));
+}
+
+TEST_F(DispatcherTest, WorkAfterTheReplyIsHandedBackNotRun) {
+  int closes = 0;
+  dispatcher_.Add("CloseLater", [&closes](const PageCallArgs&) {
+    return CommandResult().AfterReply([&closes] { ++closes; });
+  });
+  PageCallOutcome outcome = dispatcher_.Dispatch("reader", "CloseLater", kWithCallback);
+  EXPECT_EQ(outcome.reply, u"cb({\"code\":0})");
+  EXPECT_EQ(closes, 0);
+  ASSERT_TRUE(outcome.afterReply);
+  outcome.afterReply();
+  EXPECT_EQ(closes, 1);
+  // Without a callback the work still follows the call.
+  outcome = dispatcher_.Dispatch("reader", "CloseLater", kWithoutCallback);
+  EXPECT_EQ(outcome.reply, std::nullopt);
+  ASSERT_TRUE(outcome.afterReply);
+  EXPECT_FALSE(dispatcher_.Dispatch("reader", "Close", kWithCallback).afterReply);
+}
+
+TEST(AnswerTest, OneMemberAnswers) {
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, Answer("Logout", 1).data()), u"cb({\"code\":0, \"data\":{\"Logout\":1}})");
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, Answer("Name", u"a\"b").data()),
+            u"cb({\"code\":0, \"data\":{\"Name\":\"a\\\"b\"}})");
 }
 
 }  // namespace

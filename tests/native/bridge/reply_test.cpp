@@ -55,5 +55,11 @@ TEST(ReplyTest, MembersAreJoinedInOrderAndTextIsEscaped) {
             u"\"q\":18446744073709551615, \"neg\":-5}})");
 }
 
+TEST(ReplyTest, TightDataHasNoBlankAfterItsCommas) {
+  ReplyData state(ReplyData::Separator::kComma);
+  state.Number("iconic", 1).Number("focus", 0);
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, &state), u"cb({\"code\":0, \"data\":{\"iconic\":1,\"focus\":0}})");
+}
+
 }  // namespace
 }  // namespace orvane

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launch_options.h"
+#include "base/launch_options.h"
 
 namespace orvane {
 namespace {

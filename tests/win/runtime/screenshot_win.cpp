@@ -2,7 +2,7 @@
 
 #include <wincodec.h>
 
-#include "app/com_ptr_win.h"
+#include "base/com_ptr_win.h"
 #include "engine_probe_win.h"
 #include "engine_settings_win.h"
 #include "command_line_quote.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_utils_win.h"
+#include "base/window_utils_win.h"
 #include "support/registry_value_win.h"
 
 namespace orvane {
