@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/kernel_handle_win.h"
+#include "base/wide_utf8_win.h"
 
 namespace orvane::world {
 
@@ -20,12 +21,7 @@ inline void AppendTrace(const wchar_t* fileName, const std::wstring& line) {
   if (!file) return;
   // UTF-8, so the host's tools can read the trace too.
   const std::wstring text = line + L"\r\n";
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return;
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), bytes,
-                      nullptr, nullptr);
+  const std::string utf8 = WideToUtf8(text);
   DWORD written = 0;
   WriteFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }

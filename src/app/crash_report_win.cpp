@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/library_loader_win.h"
+#include "base/loaded_module_win.h"
 #include "suite/integrity_check_win.h"
 #include "suite/suite_exports_win.h"
 #include "suite/suite_folder_win.h"
@@ -12,11 +13,7 @@ namespace {
 
 template <typename Function>
 void CallExport(HMODULE module, const char* name) {
-  // Export addresses are only usable through a cast to their real type.
-  if (auto entry = reinterpret_cast<Function>(
-          reinterpret_cast<void (*)()>(GetProcAddress(module, name)))) {
-    entry();
-  }
+  if (auto entry = ExportOf<Function>(module, name)) entry();
 }
 
 }  // namespace
@@ -24,7 +21,8 @@ void CallExport(HMODULE module, const char* name) {
 void CrashReportHook::Start() {
   const std::wstring path = GetSuiteFolder() + L"\\CrashReport.dll";
   if (!PassesSuiteIntegrityCheck(path)) return;
-  module_ = LoadLibraryFromPath(path.c_str());
+  // Kept for the life of the process: its handlers may run to the last moment.
+  module_ = LoadedModule(LoadLibraryFromPath(path.c_str())).KeepForProcess();
   if (module_) CallExport<suite::CrashReportInitialize>(module_, suite::kCrashReportInitialize);
 }
 

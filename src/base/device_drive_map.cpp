@@ -17,9 +17,9 @@ void DeviceDriveMap::Add(const std::wstring& deviceName, const std::wstring& dri
 bool DeviceDriveMap::ReplaceDevice(std::wstring& path) const {
   if (path.empty()) return false;
   for (const auto& [device, drive] : devices_) {
-    const bool leading = path.compare(0, device.size(), device) == 0;
-    const bool wholeElement = path.size() == device.size() || path[device.size()] == L'\\';
-    if (leading && wholeElement) {
+    // A device name longer than the path cannot lead it.
+    if (path.size() < device.size() || path.compare(0, device.size(), device) != 0) continue;
+    if (path.size() == device.size() || path[device.size()] == L'\\') {
       path.replace(0, device.size(), drive);
       return true;
     }

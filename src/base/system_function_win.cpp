@@ -3,8 +3,7 @@
 namespace orvane {
 
 FARPROC FindSystemExport(const wchar_t* moduleName, const char* exportName) {
-  HMODULE module = GetModuleHandleW(moduleName);
-  return module ? GetProcAddress(module, exportName) : nullptr;
+  return ExportOf<FARPROC>(GetModuleHandleW(moduleName), exportName);
 }
 
 }  // namespace orvane

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "base/loaded_module_win.h"
+
 namespace orvane {
 
 // The export of an already loaded system module, or null when the module or
@@ -12,9 +14,7 @@ FARPROC FindSystemExport(const wchar_t* moduleName, const char* exportName);
 
 template <typename Function>
 Function FindSystemFunction(const wchar_t* moduleName, const char* exportName) {
-  // Export addresses are only usable through a cast to their real type.
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void (*)()>(FindSystemExport(moduleName, exportName)));
+  return ExportOf<Function>(GetModuleHandleW(moduleName), exportName);
 }
 
 }  // namespace orvane

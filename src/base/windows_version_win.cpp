@@ -7,25 +7,29 @@ namespace {
 
 using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
 
-WindowsVersionNumbers NumbersOf(const OSVERSIONINFOW& info) {
+WindowsVersionNumbers NumbersOf(const OSVERSIONINFOEXW& info) {
   return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
 }
 
-OSVERSIONINFOW ReadWindowsVersion() {
-  OSVERSIONINFOW info{};
+// The extended record (284 bytes), so the service pack and product fields
+// are filled too; both readers take it through the basic record's pointer.
+OSVERSIONINFOW* AsBasic(OSVERSIONINFOEXW& info) { return reinterpret_cast<OSVERSIONINFOW*>(&info); }
+
+OSVERSIONINFOEXW ReadWindowsVersion() {
+  OSVERSIONINFOEXW info{};
   info.dwOSVersionInfoSize = sizeof(info);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExW(&info)) {
-    info = OSVERSIONINFOW{};
+  if (!GetVersionExW(AsBasic(info))) {
+    info = OSVERSIONINFOEXW{};
     info.dwOSVersionInfoSize = sizeof(info);
   }
 #pragma GCC diagnostic pop
   if (NeedsRtlGetVersion(NumbersOf(info))) {
     if (auto rtlGetVersion = FindSystemFunction<RtlGetVersionFunction>(L"ntdll.dll", "RtlGetVersion")) {
-      OSVERSIONINFOW truth{};
+      OSVERSIONINFOEXW truth{};
       truth.dwOSVersionInfoSize = sizeof(truth);
-      if (rtlGetVersion(&truth) >= 0) info = truth;
+      if (rtlGetVersion(AsBasic(truth)) >= 0) info = truth;
     }
   }
   return info;
@@ -33,8 +37,8 @@ OSVERSIONINFOW ReadWindowsVersion() {
 
 }  // namespace
 
-const OSVERSIONINFOW& GetWindowsVersion() {
-  static const OSVERSIONINFOW version = ReadWindowsVersion();
+const OSVERSIONINFOEXW& GetWindowsVersion() {
+  static const OSVERSIONINFOEXW version = ReadWindowsVersion();
   return version;
 }
 

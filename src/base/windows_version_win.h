@@ -9,7 +9,7 @@
 
 namespace orvane {
 
-const OSVERSIONINFOW& GetWindowsVersion();
+const OSVERSIONINFOEXW& GetWindowsVersion();
 WindowsVersionNumbers GetWindowsVersionNumbers();
 bool IsVistaOrLater();
 bool IsAfterWindows8();

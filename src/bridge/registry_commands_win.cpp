@@ -12,6 +12,7 @@
 
 #include "bridge/command_table_win.h"
 #include "base/page_text_win.h"
+#include "base/registry_text_win.h"
 #include "bridge/registry_root.h"
 
 namespace orvane {
@@ -43,21 +44,11 @@ std::optional<RegistryPlace> ReadRegistryPlace(const PageCallArgs& args) {
                        FromPageText(args.String("valuename", Trim::kYes).value_or(u""))};
 }
 
+// A 260-character buffer first; a larger value once more at its own size.
 std::u16string ReadRegistryText(const RegistryPlace& place) {
-  std::vector<wchar_t> buffer(MAX_PATH + 1, L'\0');
-  DWORD bytes = MAX_PATH * sizeof(wchar_t);
-  DWORD status = SHGetValueW(place.root, place.subKey.c_str(), place.valueName.c_str(), nullptr,
-                               buffer.data(), &bytes);
-  if (status == ERROR_MORE_DATA) {
-    buffer.assign(bytes / sizeof(wchar_t) + 2, L'\0');
-    status = SHGetValueW(place.root, place.subKey.c_str(), place.valueName.c_str(), nullptr,
-                         buffer.data(), &bytes);
-  }
-  if (status != ERROR_SUCCESS) return {};
-  const std::size_t units = std::min<std::size_t>(bytes / sizeof(wchar_t), buffer.size());
-  std::size_t length = 0;
-  while (length < units && buffer[length] != L'\0') ++length;
-  return std::u16string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
+  return ToPageText(orvane::ReadRegistryText(place.root, place.subKey.c_str(), place.valueName.c_str(),
+                                             {MAX_PATH * sizeof(wchar_t), true})
+                        .value_or(L""));
 }
 
 // The number read into a buffer that holds the default beforehand, so that a
@@ -95,9 +86,7 @@ void AddRegistryNumberCommands(BridgeDispatcher& dispatcher) {
 void AddRegistryTextCommand(BridgeDispatcher& dispatcher) {
   dispatcher.Add("ReadRegSZ", [](const PageCallArgs& args) {
     const std::optional<RegistryPlace> place = ReadRegistryPlace(args);
-    ReplyData data;
-    data.Text("ReadRegSZ", place ? ReadRegistryText(*place) : std::u16string());
-    return CommandResult(data);
+    return Answer("ReadRegSZ", place ? ReadRegistryText(*place) : std::u16string());
   });
 }
 

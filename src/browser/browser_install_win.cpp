@@ -11,6 +11,8 @@
 #include "base/file_system_win.h"
 #include "base/kernel_handle_win.h"
 #include "base/local_memory_win.h"
+#include "base/registry_text_win.h"
+#include "base/version_resource_win.h"
 
 namespace orvane {
 namespace {
@@ -22,16 +24,10 @@ constexpr wchar_t kAppPathsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersio
 constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velbrow6";
 constexpr DWORD kMaxVersionInfoSize = 0x3FFF;
 
-// A registry string of any length, up to its first zero; empty when absent.
+// A registry string of any length (its size asked first), up to its first
+// zero; empty when absent.
 std::wstring ReadRegistryText(HKEY root, const std::wstring& key, const wchar_t* value) {
-  DWORD bytes = 0;
-  if (SHGetValueW(root, key.c_str(), value, nullptr, nullptr, &bytes) != ERROR_SUCCESS || bytes == 0) {
-    return {};
-  }
-  std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-  DWORD read = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-  if (SHGetValueW(root, key.c_str(), value, nullptr, buffer.data(), &read) != ERROR_SUCCESS) return {};
-  return buffer.data();
+  return orvane::ReadRegistryText(root, key.c_str(), value, {0, false}).value_or(L"");
 }
 
 std::wstring TrimBackslashes(std::wstring text) {
@@ -120,21 +116,7 @@ const std::wstring& DesktopUserSid() {
 }
 
 std::wstring ReadFileVersionText(const std::wstring& path) {
-  DWORD handle = 0;
-  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
-  if (size == 0 || size > kMaxVersionInfoSize) return {};
-  std::vector<BYTE> block(size, 0);
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT infoSize = 0;
-  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data()) ||
-      !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &infoSize) || !info ||
-      infoSize < sizeof(VS_FIXEDFILEINFO)) {
-    return {};
-  }
-  wchar_t text[64] = {};
-  std::swprintf(text, 64, L"%d.%d.%d.%d", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-                HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
-  return text;
+  return ReadFileVersionText(path.c_str(), {0, kMaxVersionInfoSize});
 }
 
 std::wstring FindBrowserSetup() {

@@ -6,6 +6,7 @@
 
 #include "base/file_system_win.h"
 #include "base/library_loader_win.h"
+#include "base/loaded_module_win.h"
 #include "browser/dotted_version.h"
 #include "signing/signer_names.h"
 #include "base/version_text.h"
@@ -27,10 +28,11 @@ bool IsSignedRuntimeFile(const std::wstring& path) {
   return IsExistingFile(path) && IsSignedByMaker(path);
 }
 
-runtime::ChromeShellFunction EntryOf(HMODULE module) {
-  // Export addresses are only usable through a cast to their real type.
-  return reinterpret_cast<runtime::ChromeShellFunction>(
-      reinterpret_cast<void (*)()>(GetProcAddress(module, runtime::kChromeShellExport)));
+// The runtime runs until the process ends: its modules are never freed.
+runtime::ChromeShellFunction KeepAndFindEntry(LoadedModule module) {
+  const auto entry = module.Export<runtime::ChromeShellFunction>(runtime::kChromeShellExport);
+  if (entry) module.KeepForProcess();
+  return entry;
 }
 
 std::mutex& LoaderLock() {
@@ -80,7 +82,9 @@ bool IsRuntimeUsable() {
   if (!RequiredFilesPresent(newRuntime)) return false;
   const std::wstring chrome = VersionFolderFile(L"chrome.dll");
   if (!IsSignedRuntimeFile(chrome)) return false;
-  if (CompareVersions(ReadFileVersionText(chrome), kMinimumChromeDllVersion) < 0) return false;
+  // A version that cannot be read is no proof of a recent enough runtime.
+  const std::wstring chromeVersion = ReadFileVersionText(chrome);
+  if (chromeVersion.empty() || CompareVersions(chromeVersion, kMinimumChromeDllVersion) < 0) return false;
   // A new runtime may come without its child library; its child processes
   // then end silently, and the main process need not refuse it.
   const std::wstring child = VersionFolderFile(L"chrome_child.dll");
@@ -96,10 +100,9 @@ bool LoadMainRuntime() {
   const std::wstring chrome = VersionFolderFile(L"chrome.dll");
   const std::wstring elf = VersionFolderFile(L"chrome_elf.dll");
   if (!IsSignedRuntimeFile(chrome) || !IsSignedRuntimeFile(elf)) return false;
-  LoadLibraryFromPath(elf.c_str());  // chrome.dll expects it loaded; its handle is not needed
-  const HMODULE module = LoadLibraryFromPath(chrome.c_str());
-  if (!module) return false;
-  loader.mainEntry = EntryOf(module);
+  // chrome.dll expects it loaded, for as long as chrome.dll is.
+  LoadedModule(LoadLibraryFromPath(elf.c_str())).KeepForProcess();
+  loader.mainEntry = KeepAndFindEntry(LoadedModule(LoadLibraryFromPath(chrome.c_str())));
   return loader.mainEntry != nullptr;
 }
 
@@ -110,9 +113,7 @@ bool LoadChildRuntime() {
   if (loader.childEntry) return true;
   const std::wstring child = VersionFolderFile(L"chrome_child.dll");
   if (!IsSignedRuntimeFile(child)) return false;
-  const HMODULE module = LoadLibraryFromPath(child.c_str());
-  if (!module) return false;
-  loader.childEntry = EntryOf(module);
+  loader.childEntry = KeepAndFindEntry(LoadedModule(LoadLibraryFromPath(child.c_str())));
   return loader.childEntry != nullptr;
 }
 

@@ -8,18 +8,12 @@
 #include <string>
 
 #include "base/kernel_handle_win.h"
+#include "base/version_resource_win.h"
 #include "suite/theme_marker.h"
 #include "suite/update_config_win.h"
 
 namespace orvane {
 namespace {
-
-std::wstring FormatFixedVersion(const VS_FIXEDFILEINFO& info) {
-  wchar_t text[64] = {};
-  std::swprintf(text, 64, L"%d.%d.%d.%d", HIWORD(info.dwFileVersionMS), LOWORD(info.dwFileVersionMS),
-                HIWORD(info.dwFileVersionLS), LOWORD(info.dwFileVersionLS));
-  return text;
-}
 
 // The last bytes of a file, where a theme's marker lives; nothing when the
 // file cannot be opened or read.
@@ -56,15 +50,9 @@ std::wstring GetFileVersionText(const wchar_t* path) {
     if (length == 0 || length >= 520) return L"0.0.0.0";
     path = own;
   }
-  alignas(8) BYTE block[512] = {};
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT infoSize = 0;
-  if (!GetFileVersionInfoW(path, 0, sizeof(block), block) ||
-      !VerQueryValueW(block, L"\\", reinterpret_cast<void**>(&info), &infoSize) || !info ||
-      infoSize < sizeof(VS_FIXEDFILEINFO)) {
-    return L"0.0.0.0";
-  }
-  return FormatFixedVersion(*info);
+  // The head of the block is enough: the fixed version comes first.
+  const std::wstring version = ReadFileVersionText(path, {512});
+  return version.empty() ? L"0.0.0.0" : version;
 }
 
 bool GetThemeVersion(const wchar_t* path, wchar_t* output, std::size_t capacity) {

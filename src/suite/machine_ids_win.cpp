@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/file_system_win.h"
+#include "base/com_ptr_win.h"
 #include "suite/machine_id_cache.h"
 #include "suite/public_module_win.h"
 #include "suite/suite_exports_win.h"
@@ -16,17 +17,13 @@ std::wstring FetchFromBaseModule(MachineId id) {
   CVelPublicDLLHelper& base = CVelBaseExportFuncs();
   if (!IsExistingFile(base.ModulePath(false))) return {};
   base.Load(false);
-  suite::IMachineIdText* object = nullptr;
+  ComPtr<suite::IMachineIdText> object;
   const GUID& interfaceId = id == MachineId::kMid ? suite::kMidInterfaceId : suite::kMid2InterfaceId;
-  if (FAILED(CreateSuiteObject(interfaceId, reinterpret_cast<void**>(&object))) || !object) return {};
+  if (FAILED(CreateSuiteObject(interfaceId, object.put_void())) || !object) return {};
   wchar_t buffer[kIdCapacity] = {};
-  std::wstring text;
-  if (SUCCEEDED(object->GetText(buffer, kIdCapacity))) {
-    buffer[kIdCapacity - 1] = L'\0';  // the module's answer must end inside the buffer
-    text = buffer;
-  }
-  object->Release();
-  return text;
+  if (FAILED(object->GetText(buffer, kIdCapacity))) return {};
+  buffer[kIdCapacity - 1] = L'\0';  // the module's answer must end inside the buffer
+  return buffer;
 }
 
 MachineIdCache& Cache() {

@@ -4,19 +4,8 @@
 #include "suite/suite_folder_win.h"
 
 namespace orvane {
-namespace {
 
-template <typename Function>
-Function ExportOf(HMODULE module, const char* name) {
-  // Export addresses are only usable through a cast to their real type.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
-CVelPublicDLLHelper::~CVelPublicDLLHelper() {
-  if (module_) FreeLibrary(module_);
-}
+CVelPublicDLLHelper::~CVelPublicDLLHelper() = default;
 
 std::wstring CVelPublicDLLHelper::ModulePath(bool requireDrivePath) const {
   const std::wstring path = GetSuiteFolder() + L"\\" + moduleName_;
@@ -37,10 +26,10 @@ bool CVelPublicDLLHelper::Load(bool requireDrivePath) {
 }
 
 bool CVelPublicDLLHelper::LoadOnce(const std::wstring& path) {
-  module_ = LoadTrustedLibrary(path.c_str());
+  module_ = LoadedModule(LoadTrustedLibrary(path.c_str()));
   if (!module_) return false;
-  const auto initLibs = ExportOf<suite::PublicModuleInitLibs>(module_, suite::kInitLibs);
-  createObject_ = ExportOf<suite::PublicModuleCreateObject>(module_, suite::kCreateObject);
+  const auto initLibs = module_.Export<suite::PublicModuleInitLibs>(suite::kInitLibs);
+  createObject_ = module_.Export<suite::PublicModuleCreateObject>(suite::kCreateObject);
   bool keep = false;
   if (initLibs) {
     exports_.count = 256;
@@ -49,8 +38,7 @@ bool CVelPublicDLLHelper::LoadOnce(const std::wstring& path) {
     keep = createObject_ != nullptr;
   }
   if (!keep) {
-    FreeLibrary(module_);
-    module_ = nullptr;
+    module_.Reset();
     createObject_ = nullptr;
     exports_ = {};
   }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/loaded_module_win.h"
 #include "suite/suite_exports_win.h"
 
 namespace orvane {
@@ -34,7 +35,7 @@ class CVelPublicDLLHelper {
   bool LoadOnce(const std::wstring& path);
 
   const wchar_t* moduleName_;
-  HMODULE module_ = nullptr;
+  LoadedModule module_;
   suite::PublicModuleCreateObject createObject_ = nullptr;
   suite::ExportTable exports_{};
   mutable std::mutex lock_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/icon_handle_win.h"
+#include "base/page_text_win.h"
 #include "base/system_function_win.h"
 #include "base/ui_thread_win.h"
 #include "base/window_utils_win.h"
@@ -22,11 +24,13 @@ CWebBrowserEvent* mainWindow = nullptr;
 
 using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
 
-void SetIcon(HWND window, WPARAM kind, int widthMetric, int heightMetric) {
-  const auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon),
-                                                  IMAGE_ICON, GetSystemMetrics(widthMetric),
-                                                  GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
-  if (icon) SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+// The window shows the icon; its owner frees it once the window is gone.
+IconHandle SetIcon(HWND window, WPARAM kind, int widthMetric, int heightMetric) {
+  IconHandle icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon),
+                                                IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                                GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR)));
+  if (icon) SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon.get()));
+  return icon;
 }
 
 void StopFlashing(HWND window) {
@@ -141,8 +145,7 @@ void CWebBrowserEvent::SetBrowser(runtime::ShellBrowser* browser, intptr_t) {
 void CWebBrowserEvent::RunScript(const std::u16string& script) {
   ORVANE_DCHECK_UI_THREAD();
   if (!browser_ || script.empty()) return;
-  const std::wstring wide(script.begin(), script.end());
-  browser_->ExecuteScript(wide.c_str());
+  browser_->ExecuteScript(FromPageText(script).c_str());
 }
 
 void CWebBrowserEvent::PreTranslateInput(HWND window, UINT message, WPARAM wParam, LPARAM) {
@@ -186,8 +189,8 @@ LRESULT CWebBrowserEvent::ProcessWindowMessage(UINT message, WPARAM wParam, LPAR
 }
 
 void CWebBrowserEvent::OnCreate() {
-  SetIcon(hwnd(), ICON_BIG, SM_CXICON, SM_CYICON);
-  SetIcon(hwnd(), ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
+  bigIcon_ = SetIcon(hwnd(), ICON_BIG, SM_CXICON, SM_CYICON);
+  smallIcon_ = SetIcon(hwnd(), ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
   // Another instance, perhaps at another integrity level, may close this window.
   if (auto allow = FindSystemFunction<ChangeWindowMessageFilterFunction>(L"User32.dll",
                                                                         "ChangeWindowMessageFilter")) {

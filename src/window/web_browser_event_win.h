@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/icon_handle_win.h"
 #include "bridge/dispatcher.h"
 #include "bridge/page_window.h"
 #include "browser/chrome_app_win.h"
@@ -71,6 +72,8 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   void RunScript(const std::u16string& script);
 
   runtime::ShellHost* host_;
+  IconHandle bigIcon_;
+  IconHandle smallIcon_;
   HWND shadowWindow_ = nullptr;
   runtime::ShellBrowser* browser_ = nullptr;
   std::wstring pageUrl_;

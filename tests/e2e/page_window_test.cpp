@@ -69,6 +69,13 @@ TEST_F(PageWindowTest, ShowScalesItsSizeToTheScreensDpi) {
   GetWindowRect(window, &rect);
   EXPECT_EQ(rect.right - rect.left, 600);
   EXPECT_EQ(rect.bottom - rect.top, 450);
+  // The rounded corners scale too: 3 units are 4 pixels here.
+  HRGN shown = CreateRectRgn(0, 0, 0, 0);
+  HRGN expected = CreateRoundRectRgn(0, 0, 600, 450, 4, 4);
+  ASSERT_NE(GetWindowRgn(window, shown), ERROR);
+  EXPECT_TRUE(EqualRgn(shown, expected));
+  DeleteObject(shown);
+  DeleteObject(expected);
 }
 
 TEST_F(PageWindowTest, ForcedBottomRightGoesToTheWorkAreasCorner) {

@@ -14,6 +14,7 @@
 #include "command_line_quote.h"
 #include "engine_settings_win.h"
 #include "socket_win.h"
+#include "base/wide_utf8_win.h"
 
 namespace orvane::velbrow {
 namespace {
@@ -42,13 +43,7 @@ void Report(const std::string& line) {
   WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-std::wstring Widen(const std::string& text) {
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (count <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
-  return wide;
-}
+std::wstring Widen(const std::string& text) { return Utf8ToWide(text); }
 
 std::vector<std::string> EngineArguments(const std::string& engine, const std::string& userData) {
   return {engine,

@@ -4,6 +4,8 @@
 #include <shlwapi.h>
 
 #include <vector>
+#include "base/loaded_module_win.h"
+#include "base/wide_utf8_win.h"
 
 namespace orvane::velbrow {
 namespace {
@@ -13,9 +15,7 @@ using DosNameFunction = wchar_t*(__cdecl*)(const char*);
 
 template <typename Function>
 Function Kernel32Function(const char* name) {
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  if (!kernel) return nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name)));
+  return ExportOf<Function>(GetModuleHandleW(L"kernel32.dll"), name);
 }
 
 }  // namespace
@@ -28,12 +28,7 @@ std::string EnginePath() {
       type != REG_SZ) {
     return {};
   }
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, value, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) return {};
-  std::string path(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, value, -1, path.data(), bytes, nullptr, nullptr);
-  path.resize(static_cast<std::size_t>(bytes - 1));
-  return path;
+  return WideToUtf8(value);
 }
 
 std::string HostPathOf(const std::wstring& windowsPath) {

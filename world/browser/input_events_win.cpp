@@ -1,6 +1,7 @@
 #include "input_events_win.h"
 
 #include <string>
+#include "base/wide_utf8_win.h"
 
 namespace orvane::velbrow {
 namespace {
@@ -91,12 +92,7 @@ std::optional<Json::Value> KeyEventFor(UINT message, WPARAM wParam, LPARAM lPara
       const auto unit = static_cast<wchar_t>(wParam);
       // Control characters travel as their key-down; Enter also as text.
       if (unit < 0x20 && unit != L'\r') return std::nullopt;
-      std::string text;
-      const wchar_t wide[2] = {unit, L'\0'};
-      char utf8[8] = {};
-      const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, 1, utf8, sizeof(utf8), nullptr, nullptr);
-      if (bytes <= 0) return std::nullopt;
-      text.assign(utf8, static_cast<std::size_t>(bytes));
+      const std::string text = WideToUtf8(std::wstring_view(&unit, 1));
       event["type"] = "char";
       event["text"] = text;
       event["unmodifiedText"] = text;

@@ -7,6 +7,7 @@
 #include "frame_image_win.h"
 #include "json_text.h"
 #include "world_trace_win.h"
+#include "base/wide_utf8_win.h"
 
 namespace orvane::velbrow {
 namespace {
@@ -14,24 +15,8 @@ namespace {
 constexpr UINT_PTR kStartPageTimer = 0x7E01;
 constexpr unsigned kBrowserCloseMs = 3000;
 
-std::string Utf8Of(const wchar_t* text) {
-  if (!text || !*text) return {};
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 1) return {};
-  std::string utf8(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), bytes, nullptr, nullptr);
-  utf8.resize(static_cast<std::size_t>(bytes - 1));
-  return utf8;
-}
-
-std::wstring WideOf(const std::string& text) {
-  if (text.empty()) return {};
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (count <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
-  return wide;
-}
+std::string Utf8Of(const wchar_t* text) { return text ? WideToUtf8(text) : std::string(); }
+std::wstring WideOf(const std::string& text) { return Utf8ToWide(text); }
 
 bool IntMember(const Json::Value& object, const char* name, int& out) {
   if (!object.isObject() || !object[name].isInt()) return false;

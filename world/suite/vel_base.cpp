@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "base/registry_key_win.h"
 #include "suite/suite_exports_win.h"
 #include "world_trace_win.h"
 
@@ -51,17 +52,14 @@ const Identifier* IdentifierFor(REFIID interfaceId) {
 // Windows makes MachineGuid once per installation; on 64-bit Windows it
 // lives in the 64-bit view only, which a 32-bit module must ask for.
 bool ReadMachineGuid(std::string& guid) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", 0,
-                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
-    return false;
-  }
+  const orvane::RegistryKey key = orvane::RegistryKey::Open(
+      HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", KEY_QUERY_VALUE | KEY_WOW64_64KEY);
+  if (!key) return false;
   char value[128] = {};
   DWORD size = sizeof(value) - 1;
   DWORD type = 0;
-  const LONG read = RegQueryValueExA(key, "MachineGuid", nullptr, &type,
+  const LONG read = RegQueryValueExA(key.get(), "MachineGuid", nullptr, &type,
                                      reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
   if (read != ERROR_SUCCESS || type != REG_SZ) return false;
   guid = value;  // zero-ended: the buffer was cleared and one byte kept back
   return !guid.empty();

@@ -12,6 +12,9 @@ DeviceDriveMap Volumes() {
   map.Add(L"\\Device\\HarddiskVolume1", L"c:");
   map.Add(L"\\Device\\HarddiskVolume10", L"d:");
   map.Add(L"\\Device\\CdRom0", L"E:");
+  // A substituted drive's target: longer than the paths below, and sorted
+  // before every "\\Device" name, so it is compared with each of them first.
+  map.Add(L"\\??\\C:\\Users\\Someone\\Projects\\Substituted", L"S:");
   return map;
 }
 
@@ -38,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{L"\\DEVICE\\CDROM0", true, L"E:"},
         ReplaceCase{L"\\DEVICE\\HARDDISKVOLUME2\\X.EXE", false, L"\\DEVICE\\HARDDISKVOLUME2\\X.EXE"},
         ReplaceCase{L"C:\\DEVICE\\HARDDISKVOLUME1\\X", false, L"C:\\DEVICE\\HARDDISKVOLUME1\\X"},
+        ReplaceCase{L"\\??\\C:\\USERS\\SOMEONE\\PROJECTS\\SUBSTITUTED\\A.EXE", true, L"S:\\A.EXE"},
+        ReplaceCase{L"\\??\\C:\\X", false, L"\\??\\C:\\X"},
         ReplaceCase{L"", false, L""}));
 
 TEST(DeviceDriveMapTest, KeepsNamesUpperCase) {

@@ -24,6 +24,7 @@ TEST(SystemFactsTest, WindowsTenIsReportedWithItsRealBuild) {
   EXPECT_TRUE(IsAfterWindows8());
   EXPECT_EQ(FormatWindowsVersion().rfind(L"10.0.", 0), 0u);
   EXPECT_EQ(&GetWindowsVersion(), &GetWindowsVersion());
+  EXPECT_EQ(GetWindowsVersion().dwOSVersionInfoSize, 284u);
 }
 
 TEST(SystemFactsTest, LibrariesResolveDependenciesFromSystem32) {

@@ -165,6 +165,85 @@ TEST_F(MainWindowTest, ShowSizesCentresAndShowsTheWindow) {
   EXPECT_TRUE(Alive());
 }
 
+void PressLeftButton(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof(input));
+}
+
+// Pumps until the window's top-left corner is at (x, y), or a second passes.
+POINT PumpUntilAt(HWND window, int x, int y) {
+  RECT rect{};
+  for (int round = 0; round < 50; ++round) {
+    PumpMessages();
+    GetWindowRect(window, &rect);
+    if (rect.left == x && rect.top == y) break;
+  }
+  return {rect.left, rect.top};
+}
+
+TEST_F(MainWindowTest, APageDrivenDragFollowsTheMouseUntilTheButtonIsUp) {
+  GiveBrowser();
+  Call("Show", R"("width":400,"height":300)");
+  const HWND window = window_->hwnd();
+  SetWindowPos(window, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // The user presses on the page's title area, 50 pixels into the window.
+  SetCursorPos(150, 150);
+  PressLeftButton(true);
+  PumpMessages();
+  Call("MoveStart", "");
+  SetCursorPos(250, 180);
+  POINT at = PumpUntilAt(window, 200, 130);
+  EXPECT_EQ(at.x, 200);
+  EXPECT_EQ(at.y, 130);
+  SetCursorPos(260, 200);
+  at = PumpUntilAt(window, 210, 150);
+  EXPECT_EQ(at.x, 210);
+  EXPECT_EQ(at.y, 150);
+  // Both buttons up: the drag ends by itself, and the window stays put.
+  PressLeftButton(false);
+  PumpMessages();
+  SetCursorPos(400, 400);
+  PumpMessages();
+  PumpMessages();
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 210);
+  EXPECT_EQ(rect.top, 150);
+}
+
+TEST_F(MainWindowTest, MoveEndStopsTheDragAtOnce) {
+  GiveBrowser();
+  Call("Show", R"("width":400,"height":300)");
+  const HWND window = window_->hwnd();
+  SetWindowPos(window, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetCursorPos(150, 150);
+  PressLeftButton(true);
+  PumpMessages();
+  Call("MoveStart", "");
+  Call("MoveEnd", "");
+  SetCursorPos(300, 300);
+  PumpMessages();
+  PumpMessages();
+  PressLeftButton(false);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(rect.top, 100);
+}
+
+TEST_F(MainWindowTest, WindowStateIsTwoTightMembers) {
+  GiveBrowser();
+  Call("Show", R"("width":400,"height":300)");
+  Call("Minimize", "");
+  Call("GetWindowState", R"("callbackName":"cb")");
+  ASSERT_FALSE(browser_->scripts.empty());
+  // Wine may keep a minimised window in the foreground; the form is what counts.
+  const std::wstring focus = GetForegroundWindow() == window_->hwnd() ? L"1" : L"0";
+  EXPECT_EQ(browser_->scripts.back(), L"cb({\"code\":0, \"data\":{\"iconic\":1,\"focus\":" + focus + L"}})");
+}
+
 TEST_F(MainWindowTest, ShowAtTheBottomRightWhenAsked) {
   GiveBrowser();
   Call("Show", R"("width":400,"height":300,"force_rb":1)");
