@@ -46,3 +46,21 @@ function(orvane_test)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_LOCK}")
   endif()
 endfunction()
+
+# One test executable per subfolder of the current folder: <prefix>_<folder>_tests
+# from its "*_test.cpp" files, linked with LIBS. A folder with needs of its
+# own (another library, fixtures) has its own CMakeLists.txt instead.
+function(orvane_test_folders)
+  cmake_parse_arguments(F "" "PREFIX;LABEL" "LIBS" ${ARGN})
+  file(GLOB _folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(folder ${_folders})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    elseif(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+      file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+      if(_tests)
+        orvane_test(NAME ${F_PREFIX}_${folder}_tests LABEL ${F_LABEL} SOURCES ${_tests} LIBS ${F_LIBS})
+      endif()
+    endif()
+  endforeach()
+endfunction()

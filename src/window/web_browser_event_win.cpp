@@ -153,7 +153,9 @@ void CWebBrowserEvent::PreTranslateInput(HWND window, UINT message, WPARAM wPara
   if (message == WM_SYSKEYDOWN && wParam == VK_F4 && browser_ && window == browser_->GetHostWindow()) {
     PostClose();
   }
-  if (wParam == VK_F12 && (GetKeyState(VK_CONTROL) & 0x8000) && browser_) {
+  // The key-down alone: its key-up must not open the tools a second time.
+  const bool keyDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (keyDown && wParam == VK_F12 && (GetKeyState(VK_CONTROL) & 0x8000) && browser_) {
     browser_->RunBrowserCommand(kDevToolsCommand, 0);
   }
 }

@@ -307,6 +307,9 @@ TEST_F(MainWindowTest, ControlF12OpensTheDeveloperTools) {
   keys[VK_CONTROL] = 0x80;
   SetKeyboardState(keys);
   window_->PreTranslateInput(browser_->GetHostWindow(), WM_KEYDOWN, VK_F12, 0);
+  // Its key-up, and other messages that carry the key's code, do nothing.
+  window_->PreTranslateInput(browser_->GetHostWindow(), WM_KEYUP, VK_F12, 0);
+  window_->PreTranslateInput(browser_->GetHostWindow(), WM_CHAR, VK_F12, 0);
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   window_->PreTranslateInput(browser_->GetHostWindow(), WM_KEYDOWN, VK_F12, 0);
