@@ -247,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsableCase{L"chrome.dll one build short", L"13.5.2000.0", L"chrome.dll", L"chrome_1214\\chrome.dll", false},
         UsableCase{L"chrome.dll at the minimum", L"13.5.2000.0", L"chrome.dll", L"chrome_1215\\chrome.dll", true},
         UsableCase{L"chrome.dll unsigned", L"13.5.2000.0", L"chrome.dll", L"chrome_unsigned\\chrome.dll", false},
+        // Signed, but without a version to compare: no proof it is recent enough.
+        UsableCase{L"chrome.dll without a version", L"13.5.2000.0", L"chrome.dll", L"chrome_unversioned\\chrome.dll",
+                   false},
         UsableCase{L"a new runtime without its child library", L"13.5.2000.0", L"chrome_child.dll", nullptr, true},
         UsableCase{L"an old runtime with an unsigned child library", L"13.0.9999.0", L"chrome_child.dll",
                    L"chrome_unsigned\\chrome.dll", false}));
