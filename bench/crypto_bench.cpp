@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -337,7 +338,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool aesNi = (OpenSslCapabilities() & kAesNiBit) != 0;
-  benchmark::AddCustomContext("OPENSSL_ia32cap", std::getenv("OPENSSL_ia32cap"));
+  const std::string mask = std::getenv("OPENSSL_ia32cap");
+  // An unquoted ":~0" is expanded by the shell to a home folder, and OpenSSL
+  // then reads another mask than the one meant: say so before any figure.
+  if (!std::regex_match(mask, std::regex("~?(0x)?[0-9a-fA-F]+(:~?(0x)?[0-9a-fA-F]+)?"))) {
+    std::fprintf(stderr, "OPENSSL_ia32cap=%s is not a mask (quote it: the shell expands \":~0\")\n",
+                 mask.c_str());
+    return 2;
+  }
+  benchmark::AddCustomContext("OPENSSL_ia32cap", mask);
   benchmark::AddCustomContext("OpenSSL AES-NI", aesNi ? "on" : "off");
   benchmark::AddCustomContext("OpenSSL CPU info", OpenSSL_version(OPENSSL_CPU_INFO));
 

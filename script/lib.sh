@@ -53,17 +53,25 @@ with_display() {
   for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
   rc=0
   DISPLAY=":$n" "$@" || rc=$?
+  # Wine's desktop process outlives the program by a moment: end the
+  # prefix's processes with their display rather than have them report the
+  # display's end as a broken connection.
+  if [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]]; then
+    WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
+  fi
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   return "$rc"
 }
 
 # Configures and builds one preset, quietly; the log is shown when it fails.
+# Its tree is "$build_root/<preset>" (ORVANE_BUILD moves them all).
 build_preset() {
   local preset="$1" log="$build_root/$1.log"
   mkdir -p "$build_root"
   # The scripts decide where the cross-built dependencies are; CMake is told.
-  if ! { cmake --preset "$preset" -DORVANE_DEPS_DIR="$deps_root" && cmake --build --preset "$preset"; } >"$log" 2>&1; then
+  if ! { cmake --preset "$preset" -B "$build_root/$preset" -DORVANE_DEPS_DIR="$deps_root" &&
+         cmake --build "$build_root/$preset"; } >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "build of preset $preset failed; whole log: $log" >&2
     return 1
