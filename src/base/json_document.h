@@ -1,0 +1,16 @@
+// JSON from outside the program (documents, bundles), read with bounds:
+// no comments, a nesting limit, and every error an empty answer.
+#pragma once
+
+#include <json/json.h>
+
+#include <optional>
+#include <string_view>
+
+namespace orvane {
+
+inline constexpr int kJsonNestingLimit = 64;
+
+std::optional<Json::Value> ParseJsonDocument(std::string_view text);
+
+}  // namespace orvane
