@@ -6,7 +6,7 @@
 #include "app/crash_report_win.h"
 #include "app/dpi_awareness_win.h"
 #include "base/launch_options.h"
-#include "app/shortcut_registration_win.h"
+#include "campaign/program_records_win.h"
 #include "browser/chrome_app_win.h"
 #include "browser/runtime_loader_win.h"
 #include "campaign/desktop_link_win.h"

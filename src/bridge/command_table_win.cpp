@@ -46,7 +46,7 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, PageWindow& window) {
   dispatcher.Add("Logout", EmptyAnswer({{"Logout", Empty::kNumber}}));
   dispatcher.Add("OpenChargeDialog", EmptyAnswer({{"OpenChargeDialog", Empty::kNumber}}));
   dispatcher.Add("OpenVipEquityPage", EmptyAnswer({{"OpenVipEquityPage", Empty::kNumber}}));
-  dispatcher.Add("CreateShortcut", EmptyAnswer({}));
+  AddShortcutCommand(dispatcher);
   dispatcher.Add("Decrypt", EmptyAnswer({{"Decrypt", Empty::kText}}));
   dispatcher.Add("Encrypt", EmptyAnswer({{"q", Empty::kText}, {"skey", Empty::kText}, {"sign", Empty::kText}}));
   AddSystemFactCommands(dispatcher);

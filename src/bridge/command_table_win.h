@@ -30,4 +30,7 @@ void AddRegistryNumberCommands(BridgeDispatcher& dispatcher);
 // ReadRegSZ: a registry text, as stored.
 void AddRegistryTextCommand(BridgeDispatcher& dispatcher);
 
+// CreateShortcut: a desktop link to the program with the page's arguments.
+void AddShortcutCommand(BridgeDispatcher& dispatcher);
+
 }  // namespace orvane

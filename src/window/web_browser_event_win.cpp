@@ -8,7 +8,7 @@
 #include "base/ui_thread_win.h"
 #include "base/window_utils_win.h"
 #include "bridge/command_table_win.h"
-#include "campaign/program_ini_win.h"
+#include "campaign/program_records_win.h"
 #include "deployment.h"
 #include "shell/browser_openers_win.h"
 #include "window/single_instance_win.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shortcut_registration_win.h"
+#include "campaign/program_records_win.h"
 #include "support/host_path_win.h"
 #include "support/process_win.h"
 #include "support/quick_runtime_win.h"

@@ -39,6 +39,13 @@ class ScopedRegistryValue {
     SHSetValueW(root_, key_.c_str(), value_.c_str(), REG_DWORD, &number, sizeof(number));
   }
   void Delete() const { SHDeleteValueW(root_, key_.c_str(), value_.c_str()); }
+  // The value as text now; empty when absent.
+  std::wstring ReadString() const {
+    wchar_t text[1024] = {};
+    DWORD size = sizeof(text) - sizeof(wchar_t);
+    if (SHGetValueW(root_, key_.c_str(), value_.c_str(), nullptr, text, &size) != ERROR_SUCCESS) return {};
+    return text;
+  }
 
  private:
   HKEY root_;

@@ -8,7 +8,7 @@
 
 #include "base/library_loader_win.h"
 #include "base/module_path_win.h"
-#include "app/shortcut_registration_win.h"
+#include "campaign/program_records_win.h"
 #include "base/windows_version_win.h"
 
 namespace orvane {

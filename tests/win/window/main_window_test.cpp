@@ -3,6 +3,7 @@
 #include "window/web_browser_event_win.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/module_path_win.h"
+#include "base/wide_utf8_win.h"
 #include "base/window_utils_win.h"
+#include "campaign/program_records_win.h"
+#include "support/lnk_info_win.h"
 #include "support/registry_value_win.h"
 
 namespace orvane {
@@ -242,6 +247,55 @@ TEST_F(MainWindowTest, WindowStateIsTwoTightMembers) {
   // Wine may keep a minimised window in the foreground; the form is what counts.
   const std::wstring focus = GetForegroundWindow() == window_->hwnd() ? L"1" : L"0";
   EXPECT_EQ(browser_->scripts.back(), L"cb({\"code\":0, \"data\":{\"iconic\":1,\"focus\":" + focus + L"}})");
+}
+
+std::wstring DesktopFile(const wchar_t* name) {
+  wchar_t desktop[MAX_PATH] = {};
+  SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE);
+  return std::wstring(desktop) + L"\\" + name;
+}
+
+TEST_F(MainWindowTest, CreateShortcutPutsALinkToTheProgramOnTheDesktop) {
+  GiveBrowser();
+  SHCreateDirectoryExW(nullptr, ApplicationFolder().c_str(), nullptr);
+  DeleteIniValue(L"Link", L"CreateTime");
+  test::ScopedRegistryValue path(HKEY_CURRENT_USER, L"SOFTWARE\\Orvane", L"Path");
+  const std::wstring link = DesktopFile(L"Orvane.lnk");
+  DeleteFileW(link.c_str());
+  Call("CreateShortcut", R"("callbackName":"cb","param":"/ExtParam=&from=page")");
+  EXPECT_EQ(browser_->scripts.back(), L"cb({\"code\":0})");
+  const auto fields = test::LnkInfoFields(link);
+  ASSERT_FALSE(fields.empty()) << "no link at the desktop's Orvane.lnk";
+  EXPECT_EQ(fields.at("Local path"), WideToUtf8(ProcessImageFileName()));
+  EXPECT_EQ(fields.at("Command line arguments"), "/ExtParam=&from=page");
+  EXPECT_EQ(fields.count("Description"), 0u);
+  EXPECT_EQ(fields.count("Icon location"), 0u);
+  EXPECT_NEAR(static_cast<double>(ReadIniTime(L"Link", L"CreateTime")), static_cast<double>(NowSeconds()), 5.0);
+  EXPECT_EQ(path.ReadString(), ProcessImageFileName());
+  DeleteFileW(link.c_str());
+}
+
+TEST_F(MainWindowTest, CreateShortcutNamesAndRefusals) {
+  GiveBrowser();
+  struct NameCase {
+    const char* members;
+    const wchar_t* file;  // what appears on the desktop, or null
+  };
+  for (const NameCase& c : {NameCase{R"("name":"积分商城")", L"积分商城.lnk"},
+                            NameCase{R"("name":"Mall.url")", L"Mall.url"},
+                            NameCase{R"("name":"..\\..\\Escaped")", nullptr},
+                            NameCase{R"("name":"C:\\Escaped")", nullptr},
+                            NameCase{R"("name":"")", nullptr}}) {
+    SCOPED_TRACE(c.members);
+    Call("CreateShortcut", std::string(c.members) + R"(,"callbackName":"cb")");
+    EXPECT_EQ(browser_->scripts.back(), L"cb({\"code\":0})");
+    if (c.file) {
+      EXPECT_NE(GetFileAttributesW(DesktopFile(c.file).c_str()), INVALID_FILE_ATTRIBUTES);
+      DeleteFileW(DesktopFile(c.file).c_str());
+    }
+  }
+  EXPECT_EQ(GetFileAttributesW(L"C:\\Escaped.lnk"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(L"C:\\users\\Escaped.lnk"), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(MainWindowTest, ShowAtTheBottomRightWhenAsked) {
