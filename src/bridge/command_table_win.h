@@ -30,4 +30,10 @@ void AddRegistryNumberCommands(BridgeDispatcher& dispatcher);
 // ReadRegSZ: a registry text, as stored.
 void AddRegistryTextCommand(BridgeDispatcher& dispatcher);
 
+// Decrypt and Encrypt: the page's exchange with the web service.
+void AddCryptoCommands(BridgeDispatcher& dispatcher);
+
+// GetMiniEnvState: the suite's environment state.
+void AddEnvironmentStateCommand(BridgeDispatcher& dispatcher);
+
 }  // namespace orvane
