@@ -10,6 +10,7 @@
 #include <json/json.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -68,26 +69,6 @@ std::size_t CipherTextLength(std::size_t n) {
   const std::size_t cipher = (n / 16 + 1) * 16;
   return 4 * ((cipher + 2) / 3);
 }
-
-// The environment variable for programs this test starts, put back afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name_(name) {
-    wchar_t old[256] = {};
-    const DWORD length = GetEnvironmentVariableW(name, old, 256);
-    had_ = length > 0 && length < 256;
-    if (had_) old_ = old;
-    SetEnvironmentVariableW(name, value);
-  }
-  ~ScopedEnvironment() { SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const wchar_t* name_;
-  bool had_ = false;
-  std::wstring old_;
-};
 
 // One variant of the tray-login module in the suite's place for a test; the
 // installed one back afterwards.
@@ -192,9 +173,20 @@ TEST_F(CryptoCommandsTest, TheServiceOpensWhatEncryptSealedAndDecryptOpensItsAns
   }
 }
 
-TEST_F(CryptoCommandsTest, ChineseSigndataIsSignedInTheUsersCodePage) {
-  // Code page 936, as on the suite's users' machines: Wine takes it from LANG.
-  ScopedEnvironment chinese(L"LANG", L"zh_CN.UTF-8");
+// Under code page 936, as on the suite's users' machines. Wine takes it from
+// LC_ALL when a process starts, and the programs a test starts inherit it:
+// these cases have a CTest entry of their own with LC_ALL=zh_CN.UTF-8 and
+// ORVANE_EXPECT_CODEPAGE=936, and are skipped elsewhere.
+class CryptoCommandsChineseTest : public CryptoCommandsTest {
+ protected:
+  void SetUp() override {
+    CryptoCommandsTest::SetUp();
+    if (!std::getenv("ORVANE_EXPECT_CODEPAGE")) GTEST_SKIP() << "runs in the code page 936 entry";
+    ASSERT_EQ(GetACP(), 936u) << "LC_ALL=zh_CN.UTF-8 did not reach Wine";
+  }
+};
+
+TEST_F(CryptoCommandsChineseTest, ChineseSigndataIsSignedInTheUsersCodePage) {
   // "订单中文" in code page 936.
   const std::string gbk = "\xb6\xa9\xb5\xa5\xd6\xd0\xce\xc4";
   ExpectExchange(Exchange(16, "\xe8\xae\xa2\xe5\x8d\x95\xe4\xb8\xad\xe6\x96\x87"), 16, gbk, 936);
@@ -215,8 +207,7 @@ TEST_F(CryptoCommandsTest, EnvironmentStateFromTheSuitesModule) {
   EXPECT_EQ(Calls("FreeMiniEnvBuf", processId), 2u);
 }
 
-TEST_F(CryptoCommandsTest, EnvironmentStateUnderTheChineseCodePage) {
-  ScopedEnvironment chinese(L"LANG", L"zh_CN.UTF-8");
+TEST_F(CryptoCommandsChineseTest, EnvironmentStateUnderTheChineseCodePage) {
   DWORD processId = 0;
   int notices = 0;
   const Json::Value reply = MiniEnvState(processId, notices);
