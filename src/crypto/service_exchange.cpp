@@ -8,7 +8,7 @@
 #include "crypto/base64.h"
 #include "crypto/crypto_error.h"
 #include "crypto/key_bundle.h"
-#include "crypto/random_pool.h"
+#include "crypto/os_random.h"
 #include "crypto/rsa_chunked.h"
 #include "crypto/secure_bytes.h"
 #include "crypto/secure_wipe.h"
@@ -30,12 +30,10 @@ struct ExchangeSecret {
   ExchangeKey iv{};
 };
 
-// Both from the system's random source through a freshly seeded pool: the
-// key must not be guessable from anything the page or the clock tells.
+// Both straight from the system's random source: the key must not be
+// guessable from anything the page or the clock tells.
 bool MakeSecret(ExchangeSecret& secret) {
-  RandomPool pool;
-  return pool.Seed() && pool.Generate(secret.key) == kCryptoOk &&
-         pool.Generate(secret.iv) == kCryptoOk;
+  return ReadOsRandom(secret.key) && ReadOsRandom(secret.iv);
 }
 
 std::string Seal(const RsaPublicKey& serviceKey, const ExchangeSecret& secret) {
