@@ -173,6 +173,37 @@ TEST_F(CryptoCommandsTest, TheServiceOpensWhatEncryptSealedAndDecryptOpensItsAns
   }
 }
 
+// The commands' own readers: empty arguments still encrypt and sign, and
+// Decrypt without both texts answers empty at once.
+TEST_F(CryptoCommandsTest, ArgumentsTheCommandsReadAndTheReplyOrder) {
+  const std::string calls = R"([["Encrypt",{}],["Encrypt",{"plaintext":7,"signdata":" s "}],)"
+                            R"(["Decrypt",{}],["Decrypt",{"skey":"x"}],["Decrypt",{"q":"x"}],)"
+                            R"(["Decrypt",{"skey":" ","q":"AAAAAAAAAAAAAAAAAAAAAA=="}]])";
+  auto program = test::Start("calls", L"&calls=" + Wide(PercentEncoded(calls)));
+  const std::string done = program->WaitForReport("done");
+  ASSERT_NE(done, "") << "the page never finished";
+  const Json::Value replies = Parse(done)["data"];
+  ASSERT_EQ(replies.size(), 6u) << done;
+  for (const Json::Value& reply : replies) EXPECT_EQ(reply["code"], 0);
+
+  // Nothing to encrypt: no data, a sealed key all the same, and the
+  // signature over the key and the salt. A plaintext that is not a string
+  // is absent; signdata is trimmed.
+  for (const auto& [index, signdata] : {std::pair{0u, ""}, std::pair{1u, "s"}}) {
+    const Json::Value& data = replies[index]["data"];
+    EXPECT_EQ(data["q"], "");
+    EXPECT_EQ(data["skey"].asString().size(), 344u);
+    EXPECT_EQ(data["sign"].asString(), SignEncryptReply(signdata, data["skey"].asString(), ""));
+  }
+  for (Json::ArrayIndex i = 2; i < 6; ++i) EXPECT_EQ(replies[i]["data"]["Decrypt"], "") << i;
+  // The members in the order the page has always received them.
+  const std::size_t q = done.find("\"q\":");
+  const std::size_t skey = done.find("\"skey\":");
+  const std::size_t sign = done.find("\"sign\":");
+  EXPECT_LT(q, skey);
+  EXPECT_LT(skey, sign);
+}
+
 // Under code page 936, as on the suite's users' machines. Wine takes it from
 // LC_ALL when a process starts, and the programs a test starts inherit it:
 // these cases have a CTest entry of their own with LC_ALL=zh_CN.UTF-8 and
