@@ -1,6 +1,7 @@
 // The suite's environment state, as its tray-login module reports it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orvane {
