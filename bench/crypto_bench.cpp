@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
+#include <json/json.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <openssl/rsa.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
@@ -29,6 +32,7 @@
 #include "crypto/md5.h"
 #include "crypto/rsa.h"
 #include "crypto/rsa_chunked.h"
+#include "crypto/service_exchange.h"
 
 namespace {
 
@@ -233,6 +237,153 @@ void RsaSealOurs(benchmark::State& state) {
   }
 }
 
+// --- The exchange with the web service, 1 KiB and 1 MiB ------------------------------
+//
+// EncryptForService and DecryptFromService beside the same steps done with
+// OpenSSL: Base64 in, a random key and IV, the key bundle sealed (or opened)
+// with the RSA key, AES-128-CBC with padding, Base64 out.
+
+std::size_t DecodedLength(const std::string& text, int decoded) {
+  std::size_t padding = 0;
+  for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it) ++padding;
+  return static_cast<std::size_t>(decoded) - padding;
+}
+
+std::string OpenSslBase64(const std::uint8_t* bytes, std::size_t size) {
+  std::string text(4 * ((size + 2) / 3) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(size))));
+  return text;
+}
+
+Bytes OpenSslUnbase64(const std::string& text) {
+  Bytes bytes(text.size() / 4 * 3 + 3);
+  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<int>(text.size()));
+  bytes.resize(decoded < 0 ? 0 : DecodedLength(text, decoded));
+  return bytes;
+}
+
+struct ExchangeData {
+  std::string plaintext;  // what the page hands to Encrypt
+  std::string skey;       // what the service hands to Decrypt
+  std::string q;
+};
+
+// The service's side for Decrypt: a key bundle formatted as a type-1 block
+// with the private key, and the data under that key.
+const ExchangeData& Exchange(std::size_t size) {
+  static std::map<std::size_t, ExchangeData> cache;
+  ExchangeData& data = cache[size];
+  if (!data.plaintext.empty()) return data;
+  const Bytes plain = RandomBytes(size, 7);
+  data.plaintext = OpenSslBase64(plain.data(), plain.size());
+  const Bytes key = RandomBytes(16, 8);
+  const Bytes iv = RandomBytes(16, 9);
+  const std::string bundle = "{\"key\":\"" + OpenSslBase64(key.data(), 16) + "\", \"iv\":\"" +
+                             OpenSslBase64(iv.data(), 16) + "\"}";
+  EVP_PKEY_CTX* signer = EVP_PKEY_CTX_new(Rsa().pair, nullptr);
+  EVP_PKEY_sign_init(signer);
+  EVP_PKEY_CTX_set_rsa_padding(signer, RSA_PKCS1_PADDING);
+  Bytes block(256);
+  std::size_t blockSize = block.size();
+  EVP_PKEY_sign(signer, block.data(), &blockSize,
+                reinterpret_cast<const unsigned char*>(bundle.data()), bundle.size());
+  EVP_PKEY_CTX_free(signer);
+  data.skey = OpenSslBase64(block.data(), blockSize);
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  Bytes cipher(size + 16);
+  int length = 0;
+  int last = 0;
+  EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv.data());
+  EVP_EncryptUpdate(context, cipher.data(), &length, plain.data(), static_cast<int>(size));
+  EVP_EncryptFinal_ex(context, cipher.data() + length, &last);
+  EVP_CIPHER_CTX_free(context);
+  data.q = OpenSslBase64(cipher.data(), static_cast<std::size_t>(length + last));
+  return data;
+}
+
+void ExchangeEncryptOpenSsl(benchmark::State& state, std::size_t size) {
+  const ExchangeData& data = Exchange(size);
+  EVP_PKEY_CTX* sealer = EVP_PKEY_CTX_new(Rsa().pair, nullptr);
+  EVP_PKEY_encrypt_init(sealer);
+  EVP_PKEY_CTX_set_rsa_padding(sealer, RSA_PKCS1_PADDING);
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  for (auto _ : state) {
+    const Bytes plain = OpenSslUnbase64(data.plaintext);
+    unsigned char secret[32];
+    RAND_bytes(secret, sizeof secret);
+    const std::string bundle = "{\"key\":\"" + OpenSslBase64(secret, 16) + "\", \"iv\":\"" +
+                               OpenSslBase64(secret + 16, 16) + "\"}";
+    Bytes block(256);
+    std::size_t blockSize = block.size();
+    EVP_PKEY_encrypt(sealer, block.data(), &blockSize,
+                     reinterpret_cast<const unsigned char*>(bundle.data()), bundle.size());
+    const std::string skey = OpenSslBase64(block.data(), blockSize);
+    Bytes cipher(plain.size() + 16);
+    int length = 0;
+    int last = 0;
+    EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, secret, secret + 16);
+    EVP_EncryptUpdate(context, cipher.data(), &length, plain.data(), static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(context, cipher.data() + length, &last);
+    const std::string q = OpenSslBase64(cipher.data(), static_cast<std::size_t>(length + last));
+    benchmark::DoNotOptimize(skey.data());
+    benchmark::DoNotOptimize(q.data());
+  }
+  EVP_CIPHER_CTX_free(context);
+  EVP_PKEY_CTX_free(sealer);
+}
+
+void ExchangeEncryptOurs(benchmark::State& state, std::size_t size) {
+  const ExchangeData& data = Exchange(size);
+  for (auto _ : state) {
+    std::string skey;
+    const std::string q = orvane::EncryptForService(Rsa().key, data.plaintext, skey);
+    benchmark::DoNotOptimize(skey.data());
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+
+void ExchangeDecryptOpenSsl(benchmark::State& state, std::size_t size) {
+  const ExchangeData& data = Exchange(size);
+  EVP_PKEY_CTX* opener = EVP_PKEY_CTX_new(Rsa().pair, nullptr);
+  EVP_PKEY_verify_recover_init(opener);
+  EVP_PKEY_CTX_set_rsa_padding(opener, RSA_PKCS1_PADDING);
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  for (auto _ : state) {
+    const Bytes cipher = OpenSslUnbase64(data.q);
+    const Bytes block = OpenSslUnbase64(data.skey);
+    Bytes bundle(256);
+    std::size_t bundleSize = bundle.size();
+    EVP_PKEY_verify_recover(opener, bundle.data(), &bundleSize, block.data(), block.size());
+    Json::Value fields;
+    const char* text = reinterpret_cast<const char*>(bundle.data());
+    reader->parse(text, text + bundleSize, &fields, nullptr);
+    const Bytes key = OpenSslUnbase64(fields["key"].asString());
+    const Bytes iv = OpenSslUnbase64(fields["iv"].asString());
+    Bytes plain(cipher.size());
+    int length = 0;
+    EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv.data());
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    EVP_DecryptUpdate(context, plain.data(), &length, cipher.data(), static_cast<int>(cipher.size()));
+    const std::size_t kept = plain.back() <= plain.size() ? plain.size() - plain.back() : plain.size();
+    const std::string result = OpenSslBase64(plain.data(), kept);
+    benchmark::DoNotOptimize(result.data());
+  }
+  EVP_CIPHER_CTX_free(context);
+  EVP_PKEY_CTX_free(opener);
+}
+
+void ExchangeDecryptOurs(benchmark::State& state, std::size_t size) {
+  const ExchangeData& data = Exchange(size);
+  for (auto _ : state) {
+    const std::string result = orvane::DecryptFromService(Rsa().key, data.skey, data.q);
+    benchmark::DoNotOptimize(result.data());
+  }
+}
+
 // --- Pairs and the ratio table ---------------------------------------------------
 
 struct Pair {
@@ -251,6 +402,10 @@ const Pair kPairs[] = {
     // EVP_DecodeBlock also stands in for the strict decoder, having no twin.
     {"base64_decode_strict_1MiB", "base64_decode_1MiB", "1.00"},
     {"rsa2048_seal_chunk", "rsa2048_seal_chunk", "-"},
+    {"exchange_encrypt_1KiB", "exchange_encrypt_1KiB", "1.20"},
+    {"exchange_encrypt_1MiB", "exchange_encrypt_1MiB", "1.20"},
+    {"exchange_decrypt_1KiB", "exchange_decrypt_1KiB", "1.20"},
+    {"exchange_decrypt_1MiB", "exchange_decrypt_1MiB", "1.20"},
 };
 
 // Each benchmark runs several times, the runs of all benchmarks shuffled
@@ -326,6 +481,16 @@ void RegisterPairs() {
            [](benchmark::State& s) { Base64DecodeOurs(s, true); });
   Register("rsa2048_seal_chunk/openssl", RsaSealOpenSsl);
   Register("rsa2048_seal_chunk/ours", RsaSealOurs);
+  constexpr std::size_t kKiB = 1024;
+  constexpr std::size_t kMiB = 1024 * 1024;
+  Register("exchange_encrypt_1KiB/openssl", [](benchmark::State& s) { ExchangeEncryptOpenSsl(s, kKiB); });
+  Register("exchange_encrypt_1KiB/ours", [](benchmark::State& s) { ExchangeEncryptOurs(s, kKiB); });
+  Register("exchange_encrypt_1MiB/openssl", [](benchmark::State& s) { ExchangeEncryptOpenSsl(s, kMiB); });
+  Register("exchange_encrypt_1MiB/ours", [](benchmark::State& s) { ExchangeEncryptOurs(s, kMiB); });
+  Register("exchange_decrypt_1KiB/openssl", [](benchmark::State& s) { ExchangeDecryptOpenSsl(s, kKiB); });
+  Register("exchange_decrypt_1KiB/ours", [](benchmark::State& s) { ExchangeDecryptOurs(s, kKiB); });
+  Register("exchange_decrypt_1MiB/openssl", [](benchmark::State& s) { ExchangeDecryptOpenSsl(s, kMiB); });
+  Register("exchange_decrypt_1MiB/ours", [](benchmark::State& s) { ExchangeDecryptOurs(s, kMiB); });
 }
 
 }  // namespace
@@ -351,6 +516,7 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("OpenSSL CPU info", OpenSSL_version(OPENSSL_CPU_INFO));
 
   Rsa();  // the key pair is made here, not inside a timed run
+  for (const std::size_t size : {std::size_t{1024}, std::size_t{1024 * 1024}}) Exchange(size);
   RegisterPairs();
   // Shuffled runs unless the command line says otherwise (a later flag wins).
   char interleave[] = "--benchmark_enable_random_interleaving=true";

@@ -47,10 +47,9 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, PageWindow& window) {
   dispatcher.Add("OpenChargeDialog", EmptyAnswer({{"OpenChargeDialog", Empty::kNumber}}));
   dispatcher.Add("OpenVipEquityPage", EmptyAnswer({{"OpenVipEquityPage", Empty::kNumber}}));
   AddShortcutCommand(dispatcher);
-  dispatcher.Add("Decrypt", EmptyAnswer({{"Decrypt", Empty::kText}}));
-  dispatcher.Add("Encrypt", EmptyAnswer({{"q", Empty::kText}, {"skey", Empty::kText}, {"sign", Empty::kText}}));
+  AddCryptoCommands(dispatcher);
   AddSystemFactCommands(dispatcher);
-  dispatcher.Add("GetMiniEnvState", EmptyAnswer({{"State", Empty::kText}, {"CipheredState", Empty::kText}}));
+  AddEnvironmentStateCommand(dispatcher);
 }
 
 }  // namespace orvane

@@ -33,4 +33,10 @@ void AddRegistryTextCommand(BridgeDispatcher& dispatcher);
 // CreateShortcut: a desktop link to the program with the page's arguments.
 void AddShortcutCommand(BridgeDispatcher& dispatcher);
 
+// Decrypt and Encrypt: the page's exchange with the web service.
+void AddCryptoCommands(BridgeDispatcher& dispatcher);
+
+// GetMiniEnvState: the suite's environment state.
+void AddEnvironmentStateCommand(BridgeDispatcher& dispatcher);
+
 }  // namespace orvane

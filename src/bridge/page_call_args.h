@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "bridge/json_scan.h"
+#include "base/json_scan.h"
 
 namespace orvane {
 

@@ -205,20 +205,12 @@ std::uint32_t SubWord(std::uint32_t w) {
 
 std::uint32_t RotWord(std::uint32_t w) { return (w << 8) | (w >> 24); }
 
-// FIPS-197 5.3.3: output row r is the column times the row {0e 0b 0d 09}
-// rotated right by r.
+// FIPS-197 5.3.3. The decryption tables hold InvMixColumns of an inverse
+// S-box output, so feeding them S(x) gives InvMixColumns of x itself: four
+// look-ups instead of sixteen field multiplications, which made key set-up
+// cost as much as encrypting a kilobyte.
 std::uint32_t InvMixColumn(std::uint32_t w) {
-  static constexpr std::uint8_t kRow[4] = {0x0e, 0x0b, 0x0d, 0x09};
-  const std::uint8_t column[4] = {static_cast<std::uint8_t>(w >> 24),
-                                  static_cast<std::uint8_t>(w >> 16),
-                                  static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w)};
-  std::uint8_t mixed[4] = {};
-  for (unsigned r = 0; r < 4; ++r) {
-    for (unsigned c = 0; c < 4; ++c) {
-      mixed[r] = static_cast<std::uint8_t>(mixed[r] ^ GfMultiply(kRow[(c + 4 - r) % 4], column[c]));
-    }
-  }
-  return PackWord(mixed[0], mixed[1], mixed[2], mixed[3]);
+  return kTd0[kSbox[Row0(w)]] ^ kTd1[kSbox[Row1(w)]] ^ kTd2[kSbox[Row2(w)]] ^ kTd3[kSbox[Row3(w)]];
 }
 
 // FIPS-197 5.2.

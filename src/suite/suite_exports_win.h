@@ -29,6 +29,15 @@ using PublicModuleCreateObject = HRESULT(WINAPI*)(REFIID interfaceId, void** obj
 inline constexpr char kInitLibs[] = "InitLibs";
 inline constexpr char kCreateObject[] = "CreateObject";
 
+// "guardmon\\VelTrayLogin.tpi": the suite's environment state. The two state
+// exports answer a zero-terminated ANSI text that the module owns until it is
+// given back through "FreeMiniEnvBuf", or null when they have none.
+using MiniEnvStateText = char*(WINAPI*)();
+using MiniEnvFreeBuffer = void(WINAPI*)(char* buffer);
+inline constexpr char kGetMiniEnvState[] = "GetMiniEnvState";
+inline constexpr char kGetMiniEnvStateEncrypted[] = "GetMiniEnvStateEncrypted";
+inline constexpr char kFreeMiniEnvBuf[] = "FreeMiniEnvBuf";
+
 // The base module's machine-identifier objects, one per identifier, handed
 // out by "CreateObject" for these interface ids.
 inline constexpr GUID kMidInterfaceId = {

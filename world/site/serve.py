@@ -4,16 +4,21 @@ host of the world, for the demo and for tests. Every host name that reaches
 the port is served the same folder.
 
   serve.py --root DIR --port N --cert CERT.pem --key KEY.pem [--ready FILE]
-           [--reports FILE]
+           [--reports FILE] [--bridge-key PRIVATE.pem] [--codepages 936,1252]
 
 --ready names a file written once the server listens (tests wait for it).
 --reports names a file to which each POST /report appends its body as one
 line (at most 64 KiB, line breaks removed): how pages tell tests what they saw.
+--bridge-key names the bridge key's private half: with it, POST /exchange is
+the web service's side of the program's encrypted exchange
+(service_exchange.py); --codepages lists the ANSI code pages whose bytes of
+signdata its signature check accepts, in order.
 Ends on SIGTERM or SIGINT.
 """
 import argparse
 import threading
 import functools
+import json
 import http.server
 import os
 import signal
@@ -22,6 +27,7 @@ import sys
 
 
 MAX_REPORT_BYTES = 64 * 1024
+MAX_EXCHANGE_BYTES = 4 * 1024 * 1024
 REPORT_LOCK = threading.Lock()
 
 
@@ -35,6 +41,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def do_POST(self):
+        if self.path == "/exchange":
+            self.exchange()
+            return
         reports = self.server.reports_path
         if self.path != "/report" or not reports:
             self.send_error(404)
@@ -54,6 +63,33 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
 
 
+    def exchange(self):
+        service = self.server.service
+        if not service:
+            self.send_error(404)
+            return
+        try:
+            length = int(self.headers.get("Content-Length") or 0)
+        except ValueError:
+            length = -1
+        if length < 0 or length > MAX_EXCHANGE_BYTES:
+            self.send_error(413)
+            return
+        try:
+            request = json.loads(self.rfile.read(length).decode("utf-8"))
+            if not isinstance(request, dict):
+                raise ValueError("not an object")
+        except (ValueError, UnicodeDecodeError):
+            self.send_error(400)
+            return
+        body = json.dumps(service.exchange(request)).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -62,12 +98,18 @@ def main():
     parser.add_argument("--key", required=True)
     parser.add_argument("--ready")
     parser.add_argument("--reports")
+    parser.add_argument("--bridge-key")
+    parser.add_argument("--codepages", default="936,1252")
     args = parser.parse_args()
 
     handler = functools.partial(Handler, directory=os.path.abspath(args.root))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     server.daemon_threads = True
     server.reports_path = args.reports
+    server.service = None
+    if args.bridge_key:
+        from service_exchange import Service
+        server.service = Service(args.bridge_key, [int(c) for c in args.codepages.split(",")])
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     server.socket = context.wrap_socket(server.socket, server_side=True)
