@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace orvane {
@@ -37,6 +38,13 @@ bool BodyBuffer::Append(const char* data, std::size_t size) {
   size_ += size;
   bytes_[size_] = '\0';
   return true;
+}
+
+std::size_t BodyBuffer::WriteChunk(const char* data, std::size_t size, std::size_t count) {
+  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return 0;
+  const std::size_t bytes = size * count;
+  // A body that cannot be kept whole is no body.
+  return Append(data, bytes) ? bytes : 0;
 }
 
 }  // namespace orvane

@@ -28,6 +28,10 @@ class BodyBuffer {
   // grow to hold them.
   bool Append(const char* data, std::size_t size);
 
+  // libcurl's write callback in memory mode: count items of size bytes;
+  // the bytes taken, or 0 (which makes libcurl give up) when they do not fit.
+  std::size_t WriteChunk(const char* data, std::size_t size, std::size_t count);
+
   // The body, zero-terminated; an empty text before the first byte.
   const char* data() const { return bytes_ ? bytes_.get() : ""; }
   std::size_t size() const { return size_; }

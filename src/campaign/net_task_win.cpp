@@ -90,12 +90,10 @@ TransferRequest CNetTask::MakeRequest() {
 }
 
 std::size_t CNetTask::OnWrite(char* data, std::size_t size, std::size_t count, void* task) {
-  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return 0;
   auto* self = static_cast<CNetTask*>(task);
-  const std::size_t bytes = size * count;
-  if (!self->savePath_.empty()) return self->WriteToFile(data, bytes);
-  // 0 tells libcurl to give up: a body that cannot be kept whole is no body.
-  return self->body_.Append(data, bytes) ? bytes : 0;
+  if (self->savePath_.empty()) return self->body_.WriteChunk(data, size, count);
+  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return 0;
+  return self->WriteToFile(data, size * count);
 }
 
 std::size_t CNetTask::WriteToFile(const char* data, std::size_t size) {
