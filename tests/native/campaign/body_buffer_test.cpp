@@ -131,5 +131,19 @@ TEST(BodyBufferTest, ChunkThatCannotFitIsRefusedAndChangesNothing) {
   }
 }
 
+TEST(BodyBufferTest, WriteChunkTakesItemsOrNothing) {
+  BodyBuffer buffer;
+  const char data[] = "0123456789";
+  EXPECT_EQ(buffer.WriteChunk(data, 1, 10), 10u);
+  EXPECT_EQ(buffer.WriteChunk(data, 5, 2), 10u);
+  EXPECT_EQ(buffer.WriteChunk(data, 0, 4), 0u);
+  EXPECT_STREQ(buffer.data(), "01234567890123456789");
+  // A product that wraps is refused, not taken modulo the word size.
+  const std::size_t most = std::numeric_limits<std::size_t>::max();
+  EXPECT_EQ(buffer.WriteChunk(data, 2, most / 2 + 1), 0u);
+  EXPECT_EQ(buffer.WriteChunk(data, most, 2), 0u);
+  EXPECT_EQ(buffer.size(), 20u);
+}
+
 }  // namespace
 }  // namespace orvane
