@@ -27,3 +27,9 @@ orvane_import_static(orvane::gtest_main googletest libgtest_main.a)
 orvane_import_static(orvane::gmock googletest libgmock.a)
 set_property(TARGET orvane::gtest_main APPEND PROPERTY INTERFACE_LINK_LIBRARIES orvane::gtest)
 set_property(TARGET orvane::gmock APPEND PROPERTY INTERFACE_LINK_LIBRARIES orvane::gtest)
+
+# libcurl is for the world's network module only: Orvane.exe links none.
+orvane_import_static(orvane::curl curl libcurl.a)
+set_target_properties(orvane::curl PROPERTIES
+  INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
+  INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;bcrypt;winmm;advapi32")

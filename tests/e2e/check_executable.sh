@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Orvane.exe is a 32-bit GUI program that needs nothing beside it on Windows:
-# it imports only from the system's own libraries, and carries its icon,
-# version block and manifest.
+# it imports only from the system's own libraries, carries no libcurl, and
+# carries its icon, version block and manifest.
 set -euo pipefail
 exe="$1"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -14,6 +14,9 @@ while read -r dll; do
   lower="$(tr '[:upper:]' '[:lower:]' <<<"$dll")"
   [[ "$lower" =~ $system_dlls || "$lower" == api-ms-win-* ]] || fail "imports $dll"
 done < <(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+
+# Transfers go through the suite's network module; the program has no HTTP stack.
+if grep -aEq 'libcurl [0-9]+\.[0-9]+' "$exe"; then fail "carries libcurl"; fi
 
 resources="$(i686-w64-mingw32-objdump -s -j .rsrc "$exe" | wc -l)"
 [[ "$resources" -gt 10 ]] || fail "no resources"

@@ -1,0 +1,66 @@
+#include "campaign/net_module_win.h"
+
+#include <string>
+
+#include "base/file_system_win.h"
+#include "base/library_loader_win.h"
+#include "campaign/net_module_exports_win.h"
+#include "signing/signer_names.h"
+#include "suite/suite_folder_win.h"
+
+namespace orvane {
+namespace {
+
+std::wstring NetModulePath() {
+  const std::wstring folder = GetSuiteFolder();
+  if (folder.empty()) return {};
+  std::wstring path = folder + L"\\" + kNetModuleFileName;
+  return path.size() < MAX_PATH ? path : std::wstring();
+}
+
+}  // namespace
+
+NetModule::~NetModule() {
+  std::lock_guard guard(lock_);
+  if (module_) FreeLibrary(module_);
+  module_ = nullptr;
+}
+
+curl::Functions NetModule::Ensure() {
+  std::lock_guard guard(lock_);
+  if (state_ == State::kNotTried) state_ = Load() ? State::kLoaded : State::kFailed;
+  return state_ == State::kLoaded ? functions_ : curl::Functions{};
+}
+
+bool NetModule::Load() {
+  const std::wstring path = NetModulePath();
+  // Only the maker's own module is loaded: code that reads every download
+  // must not be whatever file lies under that name. A refusal is silent.
+  if (path.empty() || !IsExistingFile(path) || !IsSignedByMaker(path)) return false;
+  module_ = LoadLibraryFromPath(path.c_str());
+  if (!module_) return false;
+  // Export addresses are only usable through a cast to their real type.
+  const auto initLibs = reinterpret_cast<NetModuleInitLibs>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module_, kNetModuleInitLibs)));
+  table_ = {};
+  table_.count = curl::kTableSize;
+  bool loaded = initLibs && initLibs(&table_) >= 0;
+  if (loaded) {
+    functions_ = curl::FunctionsFromTable(table_);
+    loaded = functions_.globalInit && functions_.globalInit(curl::kGlobalWin32) == curl::kOk;
+  }
+  if (!loaded) {
+    FreeLibrary(module_);
+    module_ = nullptr;
+    table_ = {};
+    functions_ = {};
+  }
+  return loaded;
+}
+
+NetModule& TheNetModule() {
+  static NetModule module;
+  return module;
+}
+
+}  // namespace orvane

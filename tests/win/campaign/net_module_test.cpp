@@ -1,0 +1,86 @@
+// A process whose network module is missing, not the maker's, or refuses
+// to start: every task fails, and the module is tried once, never again,
+// even once a good module lies in its place. Each case needs a process of
+// its own (CTest runs this program once per case, by filter).
+#include "campaign/net_task_win.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "base/kernel_handle_win.h"
+#include "net_test_world_win.h"
+
+namespace orvane {
+namespace {
+
+using test::NetModuleCalls;
+using test::TransferUrl;
+
+// Tasks that would succeed with a working module.
+void ExpectEveryTaskFails(const char* when) {
+  for (const wchar_t* path : {L"/bytes/10", L"/missing"}) {
+    const test::Outcome outcome = test::Fetch(TransferUrl(path));
+    EXPECT_EQ(outcome.status, kNetTaskFailed) << when;
+    EXPECT_EQ(outcome.lastError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << when;
+    EXPECT_EQ(outcome.body, "") << when;
+  }
+}
+
+TEST(NetModuleMissingTest, NoSuiteOrNoModuleFailsEveryTaskForTheProcess) {
+  const std::size_t loads = NetModuleCalls("Load");
+  test::TestSuite suite(L"orvane-net-missing\\VelSafe", nullptr);
+  suite.Uninstall();
+  ExpectEveryTaskFails("without the suite");
+  suite.Reinstall();
+  ExpectEveryTaskFails("suite without the module");
+  ASSERT_TRUE(suite.PutModule("ORVANE_NET_MODULE_DLL"));
+  ExpectEveryTaskFails("module put in place later");
+  EXPECT_EQ(NetModuleCalls("Load"), loads);
+}
+
+TEST(NetModuleUnsignedTest, ModuleNotSignedByTheMakerIsNeverLoaded) {
+  const std::size_t loads = NetModuleCalls("Load");
+  test::TestSuite suite(L"orvane-net-unsigned\\VelSafe", "ORVANE_UNSIGNED_NET_MODULE_DLL");
+  ExpectEveryTaskFails("unsigned module");
+  ASSERT_TRUE(suite.PutModule("ORVANE_NET_MODULE_DLL"));
+  ExpectEveryTaskFails("signed module put in place later");
+  EXPECT_EQ(NetModuleCalls("Load"), loads);
+}
+
+TEST(NetModuleRefusingTest, FailedStartIsTriedOnceEvenByConcurrentFirstTasks) {
+  const std::size_t loads = NetModuleCalls("Load");
+  const std::size_t initLibs = NetModuleCalls("InitLibs");
+  test::TestSuite suite(L"orvane-net-refusing\\VelSafe", "ORVANE_REFUSING_NET_MODULE_DLL");
+
+  // Several first tasks at once: one load, one InitLibs, all failed.
+  constexpr int kThreads = 4;
+  std::vector<test::Outcome> outcomes(kThreads);
+  const KernelHandle start(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      WaitForSingleObject(start.get(), INFINITE);
+      outcomes[static_cast<std::size_t>(i)] = test::Fetch(TransferUrl(L"/bytes/10"));
+    });
+  }
+  SetEvent(start.get());
+  for (std::thread& thread : threads) thread.join();
+  for (const test::Outcome& outcome : outcomes) {
+    EXPECT_EQ(outcome.status, kNetTaskFailed);
+    EXPECT_EQ(outcome.lastError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  }
+  EXPECT_EQ(NetModuleCalls("Load") - loads, 1u);
+  EXPECT_EQ(NetModuleCalls("InitLibs") - initLibs, 1u);
+
+  ASSERT_TRUE(suite.PutModule("ORVANE_NET_MODULE_DLL"));
+  ExpectEveryTaskFails("good module put in place later");
+  EXPECT_EQ(NetModuleCalls("Load") - loads, 1u);
+  EXPECT_EQ(NetModuleCalls("InitLibs") - initLibs, 1u);
+}
+
+}  // namespace
+}  // namespace orvane
