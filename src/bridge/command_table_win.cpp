@@ -38,14 +38,8 @@ void AddBridgeCommands(BridgeDispatcher& dispatcher, PageWindow& window) {
   AddFileCommands(dispatcher);
   AddRegistryNumberCommands(dispatcher);
   AddRegistryTextCommand(dispatcher);
-  dispatcher.Add("GetLoginStatus", EmptyAnswer({{"Logined", Empty::kNumber},
-                                                {"UserName", Empty::kText},
-                                                {"VID", Empty::kText},
-                                                {"UserAvatar", Empty::kText}}));
-  dispatcher.Add("OpenLoginDialog", EmptyAnswer({{"OpenLoginDialog", Empty::kNumber}}));
-  dispatcher.Add("Logout", EmptyAnswer({{"Logout", Empty::kNumber}}));
-  dispatcher.Add("OpenChargeDialog", EmptyAnswer({{"OpenChargeDialog", Empty::kNumber}}));
-  dispatcher.Add("OpenVipEquityPage", EmptyAnswer({{"OpenVipEquityPage", Empty::kNumber}}));
+  AddAccountCommands(dispatcher, window);
+  AddVipPageCommands(dispatcher);
   dispatcher.Add("CreateShortcut", EmptyAnswer({}));
   dispatcher.Add("Decrypt", EmptyAnswer({{"Decrypt", Empty::kText}}));
   dispatcher.Add("Encrypt", EmptyAnswer({{"q", Empty::kText}, {"skey", Empty::kText}, {"sign", Empty::kText}}));

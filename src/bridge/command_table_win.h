@@ -30,4 +30,10 @@ void AddRegistryNumberCommands(BridgeDispatcher& dispatcher);
 // ReadRegSZ: a registry text, as stored.
 void AddRegistryTextCommand(BridgeDispatcher& dispatcher);
 
+// GetLoginStatus, OpenLoginDialog and Logout: the suite's account.
+void AddAccountCommands(BridgeDispatcher& dispatcher, PageWindow& window);
+
+// OpenChargeDialog and OpenVipEquityPage: the suite's VIP pages.
+void AddVipPageCommands(BridgeDispatcher& dispatcher);
+
 }  // namespace orvane
