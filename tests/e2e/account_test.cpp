@@ -205,12 +205,14 @@ TEST_F(AccountTest, AlreadyLoggedInAtStartTheStatusAndCookiesAreThere) {
 }
 
 TEST_F(AccountTest, TheLoginDialogIsOwnedByTheWindowAndConfirmingItLogsIn) {
-  auto program = test::Start("account", Calls(R"([["OpenLoginDialog",{}],["Logout",{}]])"));
+  auto program = test::Start("account", Calls(R"([["OpenLoginDialog",{}],["@push","login-push"],["Logout",{}]])"));
   ASSERT_NE(program->WaitForReport("ready"), "");
+  // The dialog as a user meets it: shown, with its fields in place.
   HWND dialog = nullptr;
-  for (int i = 0; i < 200 && !dialog; ++i) {
+  for (int i = 0; i < 400 && !dialog; ++i) {
     Sleep(50);
-    dialog = FindWindowW(L"#32770", L"VelSafe 登录");
+    const HWND found = FindWindowW(L"#32770", L"VelSafe 登录");
+    if (found && IsWindowVisible(found) && GetDlgItem(found, 101) && GetDlgItem(found, 102)) dialog = found;
   }
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), program->Window());
@@ -225,7 +227,7 @@ TEST_F(AccountTest, TheLoginDialogIsOwnedByTheWindowAndConfirmingItLogsIn) {
   EXPECT_EQ(replies[1]["data"]["Logout"], Json::Value(1));
   const std::vector<Json::Value> logins = WaitForReports(*program, "login-push", 1);
   ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(logins[0]["account"]["UserName"].asString(), Utf8(L"对话框"));
+  EXPECT_EQ(logins[0]["account"]["UserName"].asString(), Utf8(L"对话框")) << logins[0].toStyledString();
   EXPECT_EQ(WaitForReports(*program, "logout-push", 1).size(), 1u);
   // Logout noted its time after answering.
   wchar_t appData[MAX_PATH] = {};

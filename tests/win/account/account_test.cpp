@@ -242,7 +242,8 @@ TEST_F(AccountTest, LoginDialogOwnedByTheWindowLogsIn) {
     for (int i = 0; i < 200 && !confirmed; ++i) {
       Sleep(50);
       const HWND dialog = FindWindowW(L"#32770", L"VelSafe 登录");
-      if (!dialog) continue;
+      // As a user meets it: shown, with its fields in place.
+      if (!dialog || !IsWindowVisible(dialog) || !GetDlgItem(dialog, 102)) continue;
       owner = GetWindow(dialog, GW_OWNER);
       SendMessageW(GetDlgItem(dialog, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"lisi"));
       SendMessageW(GetDlgItem(dialog, 102), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"李四"));
@@ -269,7 +270,8 @@ TEST_F(AccountTest, CancelledDialogAnswersZeroAndLogsNoOneIn) {
   std::thread user([] {
     for (int i = 0; i < 200; ++i) {
       Sleep(50);
-      if (const HWND dialog = FindWindowW(L"#32770", L"VelSafe 登录")) {
+      const HWND dialog = FindWindowW(L"#32770", L"VelSafe 登录");
+      if (dialog && IsWindowVisible(dialog)) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
       }
