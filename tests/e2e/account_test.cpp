@@ -22,6 +22,7 @@
 #include "support/kill_orvane_win.h"
 #include "support/message_box_win.h"
 #include "support/page_run_win.h"
+#include "support/registry_value_win.h"
 #include "support/trace_file_win.h"
 
 namespace orvane {
@@ -349,6 +350,48 @@ TEST_F(AccountTest, AnUnsignedAccountPanelStartsNothingAndTellsTheUserOnce) {
   EXPECT_EQ(replies[1]["data"]["OpenVipEquityPage"], Json::Value(0));
   EXPECT_EQ(notices, 1);
   EXPECT_TRUE(test::TraceLinesWith(test::kSuiteToolStarts, from).empty());
+}
+
+// The speed edition's pay source needs both the edition's bit 0x01 (a suite
+// with its patch tool and without the free service) and the user's choice.
+TEST_F(AccountTest, ThePayPagesSourceFollowsTheSpeedEdition) {
+  // Any file will do: only its presence counts. Removed however the test ends.
+  struct PatchTool {
+    std::wstring path = std::wstring(kSuiteFolder) + L"\\Velpatchfix.exe";
+    ~PatchTool() { DeleteFileW(path.c_str()); }
+  } patchTool;
+  ASSERT_TRUE(CopyFileW(L"C:\\orvane-world\\old\\IdPanel.exe", patchTool.path.c_str(), FALSE));
+  test::ScopedRegistryValue speed(HKEY_CURRENT_USER, L"SOFTWARE\\VelSafe", L"safe_kvik");
+  for (const DWORD chosen : {1u, 0u}) {
+    speed.SetDword(chosen);
+    const std::string from = "e2e_" + test::UniqueRun();
+    auto program = test::Start("calls", Calls("[[\"OpenChargeDialog\",{\"from\":\"" + from + "\"}]]"));
+    ASSERT_NE(program->WaitForReport("done"), "");
+    const std::string source = chosen ? "kvik_safe_vip" : "safe_vip";
+    EXPECT_NE(test::WaitForTraceLine(test::kSuiteToolStarts, "&source=" + source + " /from=" + from), "") << source;
+    test::EndEveryOrvane();
+  }
+}
+
+// Without the suite every account and VIP command answers its empty or 0
+// form, and nothing waits.
+TEST_F(AccountTest, WithoutTheSuiteEveryAccountCommandAnswersEmptyAtOnce) {
+  test::ScopedRegistryValue suite(HKEY_LOCAL_MACHINE,
+                                  L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\VelSafe.exe", L"Path");
+  suite.Delete();
+  auto program = test::Start(
+      "calls", Calls(R"([["GetLoginStatus",{}],["OpenLoginDialog",{}],["Logout",{}],)"
+                     R"(["OpenChargeDialog",{"from":"mall"}],["OpenVipEquityPage",{"from":"mall"}]])"));
+  const std::string done = program->WaitForReport("done");
+  ASSERT_NE(done, "");
+  const Json::Value replies = Parse(done)["data"];
+  ASSERT_EQ(replies.size(), 5u);
+  const Json::Value expected = Parse(R"({"Logined":0,"UserName":"","VID":"","UserAvatar":""})");
+  EXPECT_EQ(replies[0]["data"], expected);
+  EXPECT_EQ(replies[1]["data"]["OpenLoginDialog"], Json::Value(0));
+  EXPECT_EQ(replies[2]["data"]["Logout"], Json::Value(0));
+  EXPECT_EQ(replies[3]["data"]["OpenChargeDialog"], Json::Value(0));
+  EXPECT_EQ(replies[4]["data"]["OpenVipEquityPage"], Json::Value(0));
 }
 
 }  // namespace
