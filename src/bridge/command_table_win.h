@@ -39,4 +39,10 @@ void AddCryptoCommands(BridgeDispatcher& dispatcher);
 // GetMiniEnvState: the suite's environment state.
 void AddEnvironmentStateCommand(BridgeDispatcher& dispatcher);
 
+// GetLoginStatus, OpenLoginDialog and Logout: the suite's account.
+void AddAccountCommands(BridgeDispatcher& dispatcher, PageWindow& window);
+
+// OpenChargeDialog and OpenVipEquityPage: the suite's VIP pages.
+void AddVipPageCommands(BridgeDispatcher& dispatcher);
+
 }  // namespace orvane

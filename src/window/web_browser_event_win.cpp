@@ -7,10 +7,13 @@
 #include "base/system_function_win.h"
 #include "base/ui_thread_win.h"
 #include "base/window_utils_win.h"
+#include "bridge/account_cookies_win.h"
+#include "bridge/account_state_win.h"
 #include "bridge/command_table_win.h"
 #include "campaign/program_records_win.h"
 #include "deployment.h"
 #include "shell/browser_openers_win.h"
+#include "suite/vel_vip_helper_win.h"
 #include "window/single_instance_win.h"
 
 namespace orvane {
@@ -106,6 +109,7 @@ void CWebBrowserEvent::Load(const std::wstring& url) {
   pageUrl_ = url;
   SetTimer(hwnd(), kTimerStartupWatchdog, kStartupWatchdogMs, nullptr);
   if (host_) host_->CreateBrowser(this, hwnd(), pageUrl_.c_str(), 0, 1);
+  SetAccountCookies(host_, pageUrl_);
 }
 
 void CWebBrowserEvent::OnBrowserEvent(int code, const wchar_t* text, intptr_t, intptr_t, intptr_t,
@@ -181,8 +185,10 @@ LRESULT CWebBrowserEvent::ProcessWindowMessage(UINT message, WPARAM wParam, LPAR
       OnTimer(wParam);
       return 0;
     case WM_ACCOUNT_LOGIN:
+      PushAccount(kLoginPushFunction);
+      return 0;
     case WM_ACCOUNT_LOGOUT:
-      // The account's pushes to the page arrive with the account work.
+      PushAccount(kLogoutPushFunction);
       return 0;
     default:
       handled = false;
@@ -198,9 +204,21 @@ void CWebBrowserEvent::OnCreate() {
                                                                         "ChangeWindowMessageFilter")) {
     allow(WM_CLOSE, MSGFLT_ADD);
   }
+  // The suite's account tells this window of every login and logout.
+  CVelVipHelper& account = CVelVipHelper::Instance();
+  account.Initialise();
+  account.RegisterWindow(hwnd());
+}
+
+void CWebBrowserEvent::PushAccount(std::u16string_view function) {
+  ORVANE_DCHECK_UI_THREAD();
+  SetAccountCookies(host_, pageUrl_);
+  if (!browser_) return;
+  RunScript(AccountPushScript(function, CurrentAccountState()));
 }
 
 void CWebBrowserEvent::OnClose() {
+  ClearAccountCookies(host_, pageUrl_);
   ShowWindow(hwnd(), SW_HIDE);
   if (browser_) browser_->HideBrowser();
   DestroyWindow(hwnd());

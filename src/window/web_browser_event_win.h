@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/icon_handle_win.h"
 #include "bridge/dispatcher.h"
@@ -53,6 +55,7 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   bool IsMinimized() const override;
   bool IsForeground() const override;
   std::wstring PageUrl() const override { return pageUrl_; }
+  std::uintptr_t OwnerHandle() const override { return reinterpret_cast<std::uintptr_t>(hwnd()); }
 
   void ShowPage(int width, int height, bool forceBottomRight);
   void KillStartupWatchdog();
@@ -70,6 +73,8 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   void OnShowWindow(bool shown);
   void OnTimer(UINT_PTR id);
   void RunScript(const std::u16string& script);
+  // The account's state to the page function, after its cookies.
+  void PushAccount(std::u16string_view function);
 
   runtime::ShellHost* host_;
   IconHandle bigIcon_;

@@ -7,6 +7,9 @@ the port is served the same folder.
            [--reports FILE] [--bridge-key PRIVATE.pem] [--codepages 936,1252]
 
 --ready names a file written once the server listens (tests wait for it).
+GET /cookies answers, as JSON, the cookies the request carried (name to
+value): how a page shows that its own server calls go out as the suite's
+logged-in user.
 --reports names a file to which each POST /report appends its body as one
 line (at most 64 KiB, line breaks removed): how pages tell tests what they saw.
 --bridge-key names the bridge key's private half: with it, POST /exchange is
@@ -16,6 +19,8 @@ signdata its signature check accepts, in order.
 Ends on SIGTERM or SIGINT.
 """
 import argparse
+import http.cookies
+import json
 import threading
 import functools
 import json
@@ -39,6 +44,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+    def do_GET(self):
+        if self.path.split("?", 1)[0] != "/cookies":
+            super().do_GET()
+            return
+        jar = http.cookies.SimpleCookie()
+        try:
+            jar.load(self.headers.get("Cookie") or "")
+        except http.cookies.CookieError:
+            jar = {}
+        body = json.dumps({name: morsel.value for name, morsel in jar.items()}).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def do_POST(self):
         if self.path == "/exchange":

@@ -15,6 +15,8 @@
 #include "base/module_path_win.h"
 #include "base/wide_utf8_win.h"
 #include "base/window_utils_win.h"
+#include "bridge/account_cookies_win.h"
+#include "deployment.h"
 #include "campaign/program_records_win.h"
 #include "support/lnk_info_win.h"
 #include "support/registry_value_win.h"
@@ -67,12 +69,27 @@ class RecordingHost final : public runtime::ShellHost {
     values = {value0, value1};
   }
   void Reserved1() override {}
-  void PutRecord(int, const void*) override {}
+  // Cookie records as "<kind> <url> <name>=<value> <domain> <path> <expires>".
+  void PutRecord(int kind, const void* record) override {
+    if (kind == runtime::kCookieRecord) {
+      const auto& cookie = *static_cast<const runtime::CookieRecord*>(record);
+      records.push_back("1 " + std::string(cookie.url) + " " + cookie.name + "=" + cookie.value + " " +
+                        cookie.domain + " " + cookie.path);
+      expires.emplace_back(cookie.expires);
+    } else if (kind == runtime::kLongCookieRecord) {
+      const auto& cookie = *static_cast<const runtime::LongCookieRecord*>(record);
+      records.push_back("7 " + std::string(cookie.url) + " " + cookie.name + "=" +
+                        std::string(cookie.value, cookie.valueLength) + " " + cookie.domain + " " + cookie.path);
+      expires.emplace_back(cookie.expires);
+    }
+  }
 
   runtime::ShellWebBrowserEvent* sink = nullptr;
   HWND parent = nullptr;
   std::wstring url;
   std::vector<intptr_t> values;
+  std::vector<std::string> records;
+  std::vector<std::string> expires;
 };
 
 void PumpMessages() {
@@ -444,6 +461,52 @@ TEST_F(MainWindowTest, CommandsNotYetServedAnswerTheirShapeEmpty) {
             (std::vector<std::wstring>{
                 L"cb({\"code\":0, \"data\":{\"GetFileVersion\":\"\"}})",
                 L"cb({\"code\":0, \"data\":{\"Logined\":0, \"UserName\":\"\", \"VID\":\"\", \"UserAvatar\":\"\"}})"}));
+}
+
+// Closing the window empties the account's six cookies, whoever is logged
+// in: for the page's URL, then for the cookie domain itself.
+TEST_F(MainWindowTest, CloseEmptiesTheSixAccountCookiesFirst) {
+  window_->Load(L"https://www.orvane.localhost:9443/orvane.html?t=1");
+  GiveBrowser();
+  host_.records.clear();
+  host_.expires.clear();
+  SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  const std::string page = "1 https://www.orvane.localhost:9443/orvane.html?t=1 ";
+  const std::string domain = std::string("1 ") + deployment::kCookieDomain + " ";
+  const std::string tail = std::string(" ") + deployment::kCookieDomain + " /";
+  EXPECT_EQ(host_.records, (std::vector<std::string>{page + "Q=" + tail, page + "T=" + tail, page + "S=" + tail,
+                                                     domain + "Q=" + tail, domain + "T=" + tail,
+                                                     domain + "S=" + tail}));
+  ASSERT_EQ(host_.expires.size(), 6u);
+  EXPECT_EQ(host_.expires[0].size(), std::string("2027-12-12T22:59:59.000Z").size());
+  EXPECT_EQ(host_.expires[0].back(), 'Z');
+}
+
+// A long value travels twice: cut in the short record, whole in the long one.
+TEST_F(MainWindowTest, LongCookieValuesGoWholeInALongRecord) {
+  const std::wstring value(300, L'T');
+  SetCookie(&host_, L"https://www.orvane.localhost:9443/", L"T", value, L".orvane.localhost");
+  ASSERT_EQ(host_.records.size(), 2u);
+  EXPECT_EQ(host_.records[0], "1 https://www.orvane.localhost:9443/ T=" + std::string(255, 'T') + " .orvane.localhost /");
+  EXPECT_EQ(host_.records[1], "7 https://www.orvane.localhost:9443/ T=" + std::string(300, 'T') + " .orvane.localhost /");
+  host_.records.clear();
+  SetCookie(&host_, L"https://www.orvane.localhost:9443/", L"T", std::wstring(254, L'T'), L".orvane.localhost");
+  EXPECT_EQ(host_.records.size(), 1u);
+  SetCookie(nullptr, L"https://www.orvane.localhost:9443/", L"T", value, L".orvane.localhost");
+}
+
+// Without anyone logged in, a push carries the empty account and sets no
+// cookies; before the browser exists it is lost.
+TEST_F(MainWindowTest, LogoutPushRunsThePageFunctionWithTheEmptyAccount) {
+  window_->Load(L"https://www.orvane.localhost:9443/orvane.html");
+  SendMessageW(window_->hwnd(), WM_ACCOUNT_LOGOUT, 0, 0);
+  GiveBrowser();
+  host_.records.clear();
+  SendMessageW(window_->hwnd(), WM_ACCOUNT_LOGOUT, 0, 0);
+  EXPECT_TRUE(host_.records.empty());
+  EXPECT_EQ(browser_->scripts, (std::vector<std::wstring>{
+                                   L"_OnUserLogoutCallback_listener({\"Logined\":0, \"UserName\":\"\", \"VID\":\"\", "
+                                   L"\"UserAvatar\":\"\"})"}));
 }
 
 }  // namespace

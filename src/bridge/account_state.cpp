@@ -1,0 +1,23 @@
+#include "bridge/account_state.h"
+
+namespace orvane {
+
+ReplyData AccountStateData(const PageAccountState& state) {
+  ReplyData data;
+  data.Number("Logined", state.loggedIn);
+  data.Text("UserName", state.userName);
+  data.Text("VID", state.vid);
+  data.Text("UserAvatar", state.avatarBase64);
+  return data;
+}
+
+std::u16string AccountPushScript(std::u16string_view function, const PageAccountState& state) {
+  const ReplyData data = AccountStateData(state);
+  std::u16string script(function);
+  script += u"({";
+  script += data.members();
+  script += u"})";
+  return script;
+}
+
+}  // namespace orvane

@@ -1,0 +1,160 @@
+#include "suite/vel_vip_helper_win.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "base/file_system_win.h"
+#include "base/gdiplus_session_win.h"
+#include "base/kernel_handle_win.h"
+#include "base/loaded_library_win.h"
+#include "crypto/base64.h"
+#include "suite/account_share_data_win.h"
+#include "suite/suite_folder_win.h"
+#include "suite/trusted_library_win.h"
+
+// The suite's interfaces end through their modules, never through a destructor.
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+namespace orvane {
+namespace {
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+class ShareDataProperties final : public AccountProperties {
+ public:
+  std::optional<std::u16string> ReadText(std::string_view property) override {
+    std::optional<std::wstring> text = ReadAccountText(property);
+    if (!text) return std::nullopt;
+    return std::u16string(text->begin(), text->end());
+  }
+};
+
+class PostedWindows final : public AccountWindows {
+ public:
+  bool IsWindow(Window window) override { return ::IsWindow(reinterpret_cast<HWND>(window)) != FALSE; }
+  void Post(Window window, unsigned message) override {
+    PostMessageW(reinterpret_cast<HWND>(window), message, 0, 0);
+  }
+};
+
+ShareDataProperties shareDataProperties;
+PostedWindows postedWindows;
+
+// Connects the suite's experience client and makes listener its listener.
+// The shared data comes first, as the client reads through it.
+void ConnectExperienceClient(idkit::IVelExpClientListener* listener) {
+  AccountShareData();
+  const std::wstring folder = GetSuiteFolder();
+  if (folder.empty()) return;
+  LoadedLibrary module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpClient.dll").c_str()));
+  const auto create = module.Export<idkit::CreateExpClient>(idkit::kCreateExpClient);
+  if (!create) return;
+  idkit::IVelExpClient* client = create(suite::kAccountAppId, 0);
+  if (!client) return;
+  client->Connect(idkit::kExpClientMode);
+  client->RegisterListener(listener);
+  module.release();
+}
+
+// Calls the experience login manager once, unloading its module right after.
+template <typename Call>
+int WithLoginManager(Call call) {
+  const std::wstring folder = GetSuiteFolder();
+  if (folder.empty()) return 0;
+  LoadedLibrary module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpLogin.dll").c_str()));
+  const auto create = module.Export<suite::CreateVelLoginMgr>(suite::kCreateVelLoginMgr);
+  if (!create) return 0;
+  suite::IVelLoginMgr* manager = create(0, 0);
+  if (!manager) return 0;
+  return call(*manager);
+}
+
+}  // namespace
+
+bool SuiteReportsLoggedIn() {
+  const std::wstring name = std::wstring(kLoginStateEventPrefix) + suite::kAccountAppId;
+  // Creating the event tells whether it existed: the suite holds it while
+  // someone is logged in. Ours is closed again at once.
+  const KernelHandle event(CreateEventW(nullptr, FALSE, FALSE, name.c_str()));
+  return event && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+CVelVipHelper& CVelVipHelper::Instance() {
+  // Lives until the process ends: the suite's thread may call it to the last.
+  static CVelVipHelper* const helper = new CVelVipHelper();
+  return *helper;
+}
+
+CVelVipHelper::CVelVipHelper() : record_(shareDataProperties, postedWindows) {}
+
+void CVelVipHelper::Initialise() {
+  record_.InitialiseOnce(&SuiteReportsLoggedIn, [this] { ConnectExperienceClient(this); });
+}
+
+bool CVelVipHelper::IsLoggedIn() {
+  Initialise();
+  return record_.View().loggedIn != 0;
+}
+
+std::wstring CVelVipHelper::GetDisplayName() {
+  Initialise();
+  return Wide(record_.View().displayName);
+}
+
+std::wstring CVelVipHelper::GetVid() {
+  Initialise();
+  return Wide(record_.View().vid);
+}
+
+std::wstring CVelVipHelper::GetAvatarBase64() {
+  Initialise();
+  return AvatarFileBase64(Wide(record_.View().avatarPath));
+}
+
+void CVelVipHelper::RegisterWindow(HWND window) {
+  record_.RegisterWindow(reinterpret_cast<AccountWindows::Window>(window));
+}
+
+void CVelVipHelper::OnLoggedIn(const wchar_t*, intptr_t, intptr_t) { record_.OnLoggedIn(); }
+void CVelVipHelper::OnLoggedOut(const wchar_t*, intptr_t) { record_.OnLoggedOut(); }
+
+std::wstring AvatarFileBase64(const std::wstring& path) {
+  if (!IsExistingFile(path) || !LoadsAsImage(path.c_str())) return {};
+  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > kMaxAvatarBytes) return {};
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  constexpr DWORD kBlock = 4096;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(kBlock, bytes.size() - done));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, want, &got, nullptr) || got != want) return {};
+    done += got;
+  }
+  const std::string text = Base64Encode(bytes);
+  return std::wstring(text.begin(), text.end());
+}
+
+int OpenLoginDialog(HWND owner) {
+  return WithLoginManager([owner](suite::IVelLoginMgr& manager) {
+    return manager.OpenLoginDialog(suite::kAccountAppId,
+                                   static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(owner)),
+                                   suite::kLoginDialogStyle, 0);
+  });
+}
+
+int Logout() {
+  return WithLoginManager(
+      [](suite::IVelLoginMgr& manager) { return manager.Logout(suite::kAccountAppId, 0, 0, 0); });
+}
+
+}  // namespace orvane
