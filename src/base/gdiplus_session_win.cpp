@@ -19,12 +19,17 @@ bool EnsureGdiplus() {
   return started;
 }
 
-bool LoadsAsImage(const wchar_t* path) {
-  if (!path || !*path || !EnsureGdiplus()) return false;
+std::optional<GUID> LoadedImageFormat(const wchar_t* path) {
+  if (!path || !*path || !EnsureGdiplus()) return std::nullopt;
   Gdiplus::GpImage* image = nullptr;
-  if (Gdiplus::DllExports::GdipLoadImageFromFile(path, &image) != Gdiplus::Ok || !image) return false;
+  if (Gdiplus::DllExports::GdipLoadImageFromFile(path, &image) != Gdiplus::Ok || !image) return std::nullopt;
+  GUID format{};
+  const bool known = Gdiplus::DllExports::GdipGetImageRawFormat(image, &format) == Gdiplus::Ok;
   Gdiplus::DllExports::GdipDisposeImage(image);
-  return true;
+  if (!known) return std::nullopt;
+  return format;
 }
+
+bool LoadsAsImage(const wchar_t* path) { return LoadedImageFormat(path).has_value(); }
 
 }  // namespace orvane

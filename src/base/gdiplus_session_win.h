@@ -3,12 +3,20 @@
 // any image may still be in use.
 #pragma once
 
+#include <windows.h>
+
+#include <optional>
+
 namespace orvane {
 
 // True when GDI+ runs in this process.
 bool EnsureGdiplus();
 
-// True when the file at path loads as an image (PNG, JPEG, GIF, BMP, icon...).
+// The raw format of the image the file at path loads as (PNG, JPEG, GIF,
+// BMP, icon...); nothing when it is no image GDI+ can load.
+std::optional<GUID> LoadedImageFormat(const wchar_t* path);
+
+// True when the file at path loads as an image.
 bool LoadsAsImage(const wchar_t* path);
 
 }  // namespace orvane

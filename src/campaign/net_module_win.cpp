@@ -22,8 +22,7 @@ std::wstring NetModulePath() {
 
 NetModule::~NetModule() {
   std::lock_guard guard(lock_);
-  if (module_) FreeLibrary(module_);
-  module_ = nullptr;
+  module_.Reset();
 }
 
 curl::Functions NetModule::Ensure() {
@@ -37,11 +36,9 @@ bool NetModule::Load() {
   // Only the maker's own module is loaded: code that reads every download
   // must not be whatever file lies under that name. A refusal is silent.
   if (path.empty() || !IsExistingFile(path) || !IsSignedByMaker(path)) return false;
-  module_ = LoadLibraryFromPath(path.c_str());
+  module_ = LoadedModule(LoadLibraryFromPath(path.c_str()));
   if (!module_) return false;
-  // Export addresses are only usable through a cast to their real type.
-  const auto initLibs = reinterpret_cast<NetModuleInitLibs>(
-      reinterpret_cast<void (*)()>(GetProcAddress(module_, kNetModuleInitLibs)));
+  const auto initLibs = module_.Export<NetModuleInitLibs>(kNetModuleInitLibs);
   table_ = {};
   table_.count = curl::kTableSize;
   bool loaded = initLibs && initLibs(&table_) >= 0;
@@ -50,8 +47,7 @@ bool NetModule::Load() {
     loaded = functions_.globalInit && functions_.globalInit(curl::kGlobalWin32) == curl::kOk;
   }
   if (!loaded) {
-    FreeLibrary(module_);
-    module_ = nullptr;
+    module_.Reset();
     table_ = {};
     functions_ = {};
   }

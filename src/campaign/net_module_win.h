@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "base/loaded_module_win.h"
 #include "campaign/curl_functions.h"
 
 namespace orvane {
@@ -28,7 +29,7 @@ class NetModule {
 
   std::mutex lock_;
   State state_ = State::kNotTried;
-  HMODULE module_ = nullptr;
+  LoadedModule module_;
   curl::FunctionTable table_{};
   curl::Functions functions_;
 };

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "base/loaded_library_win.h"
+#include "base/loaded_module_win.h"
 #include "suite/suite_folder_win.h"
 #include "suite/trusted_library_win.h"
 
@@ -12,13 +12,13 @@ namespace {
 idkit::IShareData* LoadSuiteShareData() {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return nullptr;
-  LoadedLibrary module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpData.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpData.dll").c_str()));
   const auto create = module.Export<idkit::CreateShareData>(idkit::kCreateShareData);
   if (!create) return nullptr;
   idkit::IShareData* data = create(0, 0);
   if (!data || !data->Initialise(suite::kAccountAppId, 0)) return nullptr;
   // Stays loaded for the rest of the process, as the data object lives in it.
-  module.release();
+  module.KeepForProcess();
   return data;
 }
 

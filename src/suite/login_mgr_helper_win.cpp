@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "base/loaded_library_win.h"
+#include "base/loaded_module_win.h"
 #include "suite/account_names.h"
 #include "suite/account_share_data_win.h"
 #include "suite/suite_folder_win.h"
@@ -47,13 +47,13 @@ bool CLoginMgrHelper::Initialise() {
   if (initialised_) return true;
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return false;
-  LoadedLibrary module(LoadTrustedLibrary((folder + L"\\VelLogin.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\VelLogin.dll").c_str()));
   const auto getModule = module.Export<suite::LoginGetModuleW>(suite::kLoginGetModuleW);
   if (!getModule) return false;
   suite::ILoginModule* loginModule = nullptr;
   if (FAILED(getModule(&loginModule)) || !loginModule) return false;
   loginModule->Start();
-  module_ = module.release();
+  module_ = std::move(module);
   loginModule_ = loginModule;
   initialised_ = true;
   return true;
@@ -68,8 +68,7 @@ void CLoginMgrHelper::Uninitialise() {
     loginModule_->Shutdown();
   }
   loginModule_ = nullptr;
-  if (module_) FreeLibrary(module_);
-  module_ = nullptr;
+  module_.Reset();
   initialised_ = false;
 }
 

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <mutex>
+
+#include "base/loaded_module_win.h"
 #include <string>
 
 #include "suite/account_modules_win.h"
@@ -45,7 +47,7 @@ class CLoginMgrHelper final : public CLoginedAccount {
  private:
   std::recursive_mutex lock_;
   bool initialised_ = false;
-  HMODULE module_ = nullptr;
+  LoadedModule module_;
   suite::ILoginObject* login_ = nullptr;
   suite::ILoginModule* loginModule_ = nullptr;
 };

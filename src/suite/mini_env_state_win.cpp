@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/loaded_module_win.h"
 #include "base/ansi_text_win.h"
 #include "suite/suite_exports_win.h"
 #include "suite/suite_folder_win.h"
@@ -13,12 +14,6 @@ namespace orvane {
 namespace {
 
 constexpr wchar_t kModuleName[] = L"\\guardmon\\VelTrayLogin.tpi";
-
-template <typename Function>
-Function Export(HMODULE module, const char* name) {
-  // Export addresses are only usable through a cast to their real type.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 struct StateExports {
   suite::MiniEnvStateText state = nullptr;
@@ -49,9 +44,9 @@ bool QueryMiniEnvState(std::wstring& state, std::wstring& cipheredState) {
   const HMODULE module = LoadTrustedLibrary(path.c_str());
   if (!module) return false;
   StateExports exports;
-  exports.state = Export<suite::MiniEnvStateText>(module, suite::kGetMiniEnvState);
-  exports.encrypted = Export<suite::MiniEnvStateText>(module, suite::kGetMiniEnvStateEncrypted);
-  exports.free = Export<suite::MiniEnvFreeBuffer>(module, suite::kFreeMiniEnvBuf);
+  exports.state = ExportOf<suite::MiniEnvStateText>(module, suite::kGetMiniEnvState);
+  exports.encrypted = ExportOf<suite::MiniEnvStateText>(module, suite::kGetMiniEnvStateEncrypted);
+  exports.free = ExportOf<suite::MiniEnvFreeBuffer>(module, suite::kFreeMiniEnvBuf);
   if (!exports.state || !exports.encrypted || !exports.free) return false;
   return TakeText(exports.state, exports.free, state) &&
          TakeText(exports.encrypted, exports.free, cipheredState);

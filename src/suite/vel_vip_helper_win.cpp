@@ -7,7 +7,7 @@
 #include "base/file_system_win.h"
 #include "base/gdiplus_session_win.h"
 #include "base/kernel_handle_win.h"
-#include "base/loaded_library_win.h"
+#include "base/loaded_module_win.h"
 #include "crypto/base64.h"
 #include "suite/account_share_data_win.h"
 #include "suite/suite_folder_win.h"
@@ -47,14 +47,14 @@ void ConnectExperienceClient(idkit::IVelExpClientListener* listener) {
   AccountShareData();
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return;
-  LoadedLibrary module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpClient.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpClient.dll").c_str()));
   const auto create = module.Export<idkit::CreateExpClient>(idkit::kCreateExpClient);
   if (!create) return;
   idkit::IVelExpClient* client = create(suite::kAccountAppId, 0);
   if (!client) return;
   client->Connect(idkit::kExpClientMode);
   client->RegisterListener(listener);
-  module.release();
+  module.KeepForProcess();
 }
 
 // Calls the experience login manager once, unloading its module right after.
@@ -62,7 +62,7 @@ template <typename Call>
 int WithLoginManager(Call call) {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return 0;
-  LoadedLibrary module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpLogin.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpLogin.dll").c_str()));
   const auto create = module.Export<suite::CreateVelLoginMgr>(suite::kCreateVelLoginMgr);
   if (!create) return 0;
   suite::IVelLoginMgr* manager = create(0, 0);

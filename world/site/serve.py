@@ -16,6 +16,8 @@ line (at most 64 KiB, line breaks removed): how pages tell tests what they saw.
 the web service's side of the program's encrypted exchange
 (service_exchange.py); --codepages lists the ANSI code pages whose bytes of
 signdata its signature check accepts, in order.
+GET /main/cdn_client/v1/relations/e?relation_id=ID answers ROOT/relations/ID.json:
+the campaign CDN (documents written by make_campaign.py).
 Ends on SIGTERM or SIGINT.
 """
 import argparse
@@ -26,11 +28,15 @@ import functools
 import json
 import http.server
 import os
+import re
+import urllib.parse
 import signal
 import ssl
 import sys
 
 
+RELATIONS_PATH = "/main/cdn_client/v1/relations/e"
+RELATION = re.compile(r"^[A-Za-z0-9_.-]{1,128}$")
 MAX_REPORT_BYTES = 64 * 1024
 MAX_EXCHANGE_BYTES = 4 * 1024 * 1024
 REPORT_LOCK = threading.Lock()
@@ -46,7 +52,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        if self.path.split("?", 1)[0] != "/cookies":
+        path = self.path.split("?", 1)[0]
+        if path == RELATIONS_PATH:
+            self.relation()
+            return
+        if path != "/cookies":
             super().do_GET()
             return
         jar = http.cookies.SimpleCookie()
@@ -55,6 +65,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except http.cookies.CookieError:
             jar = {}
         body = json.dumps({name: morsel.value for name, morsel in jar.items()}).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def relation(self):
+        """The campaign CDN: ROOT/relations/<relation_id>.json, or 404."""
+        query = urllib.parse.parse_qs(self.path.split("?", 1)[1] if "?" in self.path else "")
+        relation = (query.get("relation_id") or [""])[0]
+        document = os.path.join(self.directory, "relations", relation + ".json")
+        if not RELATION.match(relation) or not os.path.isfile(document):
+            self.send_error(404)
+            return
+        with open(document, "rb") as source:
+            body = source.read()
         self.send_response(200)
         self.send_header("Content-Type", "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
