@@ -1,6 +1,7 @@
 #include "window/shadow_edge_window_win.h"
 
 #include <new>
+#include <utility>
 
 #include "base/device_context_win.h"
 #include "base/gdi_object_win.h"
@@ -47,6 +48,19 @@ void DrawFrame(Gdiplus::Image& image, void* bits, int width, int height, const S
 }
 
 }  // namespace
+
+struct CShadowEdgeWindow::Frame {
+  Frame(HDC compatibleWith, GdiObject<HBITMAP> canvas, int frameWidth, int frameHeight)
+      : bitmap(std::move(canvas)), dc(compatibleWith), width(frameWidth), height(frameHeight) {}
+  // Declared in this order so the context lets go of the bitmap before the
+  // bitmap is deleted.
+  GdiObject<HBITMAP> bitmap;
+  MemoryDC dc;
+  int width;
+  int height;
+};
+
+void CShadowEdgeWindow::FrameDeleter::operator()(Frame* frame) const { delete frame; }
 
 ShadowEdgePtr CreateShadowEdge() { return ShadowEdgePtr(new (std::nothrow) CShadowEdgeWindow()); }
 
@@ -137,7 +151,9 @@ void CShadowEdgeWindow::Move(const RECT& ownerRect) {
   const PixelRect around = ShadowRectAround(ToPixels(ownerRect), margins_);
   SetWindowPos(hwnd(), nullptr, around.left, around.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-  Paint();
+  // A layered window keeps its picture when it moves; only a picture not
+  // yet shown needs the update.
+  if (!frameShown_) Paint();
 }
 
 void CShadowEdgeWindow::ApplyFrameRegion() {
@@ -160,16 +176,23 @@ void CShadowEdgeWindow::Paint() {
   if (width <= 0 || height <= 0) return;
   WindowDC windowDC(hwnd());
   if (!windowDC) return;
-  void* bits = nullptr;
-  GdiObject<HBITMAP> canvas = CreateCanvas(windowDC.get(), width, height, &bits);
-  MemoryDC memory(windowDC.get());
-  if (!canvas || !bits || !memory || !memory.Select(canvas.get())) return;
-  DrawFrame(*image_, bits, width, height, margins_);
-  GdiFlush();
+  if (!frame_ || frame_->width != width || frame_->height != height) {
+    frame_.reset();
+    frameShown_ = false;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> canvas = CreateCanvas(windowDC.get(), width, height, &bits);
+    if (!canvas || !bits) return;
+    std::unique_ptr<Frame, FrameDeleter> frame(new (std::nothrow) Frame(windowDC.get(), std::move(canvas), width, height));
+    if (!frame || !frame->dc || !frame->dc.Select(frame->bitmap.get())) return;
+    DrawFrame(*image_, bits, width, height, margins_);
+    GdiFlush();
+    frame_ = std::move(frame);
+  }
   SIZE size{width, height};
   POINT origin{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(hwnd(), windowDC.get(), nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA);
+  frameShown_ = UpdateLayeredWindow(hwnd(), windowDC.get(), nullptr, &size, frame_->dc.get(), &origin, 0,
+                                    &blend, ULW_ALPHA) != FALSE;
 }
 
 void CShadowEdgeWindow::OnDeferredShow() {

@@ -44,6 +44,13 @@ class CShadowEdgeWindow final : public WindowImpl, public IShadowEdge {
   LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
+  // The frame as last drawn, kept while the window keeps its size: a move
+  // shows the same picture in a new place.
+  struct Frame;
+  struct FrameDeleter {
+    void operator()(Frame* frame) const;
+  };
+
   bool OwnerVisible() const;
   void ApplyFrameRegion();
   void OnDeferredShow();
@@ -53,6 +60,9 @@ class CShadowEdgeWindow final : public WindowImpl, public IShadowEdge {
   Gdiplus::Image* image_ = nullptr;
   ShadowMargins margins_ = kDefaultShadowMargins;
   std::unique_ptr<CShadowEdgeSubclass> subclass_;
+  std::unique_ptr<Frame, FrameDeleter> frame_;
+  // The window shows frame_ already: a move carries the picture along.
+  bool frameShown_ = false;
 };
 
 }  // namespace orvane
