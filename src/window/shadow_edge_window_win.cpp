@@ -77,8 +77,9 @@ void CShadowEdgeWindow::DropImage() {
 }
 
 HWND CShadowEdgeWindow::Create(HWND owner, const RECT* margins, Gdiplus::Image* image, BOOL ownsImage) {
-  // An image handed over is ours also when it is refused.
-  std::unique_ptr<Gdiplus::Image> refused(ownsImage ? image : nullptr);
+  // An image handed over is ours also when it is refused (unless it is the
+  // one we hold already).
+  std::unique_ptr<Gdiplus::Image> refused(ownsImage && image != image_ ? image : nullptr);
   if (hwnd() || !image || !image->GetWidth() || !image->GetHeight()) return nullptr;
   RECT ownerRect{};
   if (!GetWindowRect(owner, &ownerRect)) return nullptr;

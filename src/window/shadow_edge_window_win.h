@@ -38,8 +38,6 @@ class CShadowEdgeWindow final : public WindowImpl, public IShadowEdge {
   void Hide();
   void StartDeferredShow();
 
-  const ShadowMargins& margins() const { return margins_; }
-
  protected:
   LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 

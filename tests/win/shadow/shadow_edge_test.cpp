@@ -183,6 +183,15 @@ TEST_F(ShadowEdgeTest, IsMadeOnceOnly) {
   int deletions = 0;
   EXPECT_EQ(edge_->Create(owner_, nullptr, new CountedBitmap(16, 16, &deletions), TRUE), nullptr);
   EXPECT_EQ(deletions, 1);
+  // Handed its own image again, it keeps it.
+  ShadowEdgePtr other = CreateShadowEdge();
+  int held = 0;
+  auto* image = new CountedBitmap(16, 16, &held);
+  ASSERT_NE(other->Create(owner_, nullptr, image, TRUE), nullptr);
+  EXPECT_EQ(other->Create(owner_, nullptr, image, TRUE), nullptr);
+  EXPECT_EQ(held, 0);
+  other.reset();
+  EXPECT_EQ(held, 1);
   int kept = 0;
   CountedBitmap lent(16, 16, &kept);
   EXPECT_EQ(edge_->Create(owner_, nullptr, &lent, FALSE), nullptr);
