@@ -4,9 +4,9 @@
 
 namespace orvane {
 
-bool CShadowEdgeSubclass::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam,
-                                               LRESULT& result, DWORD) {
-  handled_ = true;
+LRESULT CShadowEdgeSubclass::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                                                  bool& handled) {
+  handled = true;
   switch (message) {
     case WM_MOVE:
       MoveToOwner();
@@ -42,14 +42,13 @@ bool CShadowEdgeSubclass::ProcessWindowMessage(HWND, UINT message, WPARAM wParam
       if (SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &dragFullWindows, 0) && dragFullWindows) {
         MoveToOwner();
       }
-      result = 1;
-      break;
+      return 1;
     }
     default:
-      handled_ = false;
+      handled = false;
       break;
   }
-  return handled_;
+  return 0;
 }
 
 void CShadowEdgeSubclass::MoveToOwner() {

@@ -107,10 +107,10 @@ HWND CShadowEdgeWindow::Create(HWND owner, const RECT* margins, Gdiplus::Image* 
   return hwnd();
 }
 
-LRESULT CShadowEdgeWindow::MessageHook(HWND owner, UINT message, WPARAM wParam, LPARAM lParam,
-                                       LRESULT*, DWORD messageMapId) {
-  LRESULT ignored = 0;
-  subclass_->ProcessWindowMessage(owner, message, wParam, lParam, ignored, messageMapId);
+LRESULT CShadowEdgeWindow::MessageHook(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*, DWORD) {
+  // The owner handles every message on, whatever the shadow made of it.
+  bool handled = false;
+  subclass_->OfferOwnerMessage(message, wParam, lParam, handled);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "window/png_resource_win.h"
+#include "window/shadow_edge_subclass_win.h"
 
 namespace orvane {
 namespace {
@@ -328,6 +329,31 @@ TEST_F(ShadowEdgeTest, OtherMessagesLeaveItAlone) {
   }
   EXPECT_TRUE(IsWindowVisible(shadow_));
   EXPECT_TRUE(RectIs(WindowRect(shadow_), 95, 97, 505, 407));
+}
+
+TEST_F(ShadowEdgeTest, TheFollowerAnswersOnlyTheMessagesItFollows) {
+  CShadowEdgeWindow shadow;
+  CShadowEdgeSubclass follower(shadow);
+  follower.Attach(owner_);
+  RECT moving{100, 100, 500, 400};
+  WINDOWPOS position{};
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool handled;
+    LRESULT answer;
+  };
+  for (const Case& c : {Case{WM_MOVE, 0, 0, true, 0}, Case{WM_SIZE, SIZE_RESTORED, 0, true, 0},
+                        Case{WM_SHOWWINDOW, FALSE, 0, true, 0},
+                        Case{WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position), true, 0},
+                        Case{WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving), true, 1},
+                        Case{WM_PAINT, 0, 0, false, 0}, Case{WM_CLOSE, 0, 0, false, 0},
+                        Case{WM_TIMER, 10000, 0, false, 0}}) {
+    bool handled = !c.handled;
+    EXPECT_EQ(follower.OfferOwnerMessage(c.message, c.wParam, c.lParam, handled), c.answer) << c.message;
+    EXPECT_EQ(handled, c.handled) << c.message;
+  }
 }
 
 TEST_F(ShadowEdgeTest, CannotBeClosedAloneAndGoesWithItsOwner) {
