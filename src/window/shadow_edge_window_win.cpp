@@ -117,7 +117,7 @@ LRESULT CShadowEdgeWindow::MessageHook(HWND, UINT message, WPARAM wParam, LPARAM
 BOOL CShadowEdgeWindow::Show(BOOL show, LPARAM) {
   if (!show) {
     Hide();
-  } else if (OwnerVisible()) {
+  } else if (hwnd() && OwnerVisible()) {
     Place();
     ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
   }
