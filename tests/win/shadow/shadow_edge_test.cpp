@@ -331,6 +331,50 @@ TEST_F(ShadowEdgeTest, OtherMessagesLeaveItAlone) {
   EXPECT_TRUE(RectIs(WindowRect(shadow_), 95, 97, 505, 407));
 }
 
+// What the screen shows where the band is, read back through the screen's
+// device context: an opaque image of four colours, one per corner quarter,
+// so each slice's place can be seen.
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF color = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+TEST_F(ShadowEdgeTest, PaintsTheSlicesInPlaceAndKeepsThemThroughMoves) {
+  // 16 x 16: red left half, blue right half, green bottom rows (7 of them).
+  auto* image = new Gdiplus::Bitmap(16, 16, PixelFormat32bppPARGB);
+  {
+    Gdiplus::Graphics graphics(image);
+    Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+    Gdiplus::SolidBrush blue(Gdiplus::Color(255, 0, 0, 255));
+    Gdiplus::SolidBrush green(Gdiplus::Color(255, 0, 255, 0));
+    graphics.FillRectangle(&red, 0, 0, 8, 16);
+    graphics.FillRectangle(&blue, 8, 0, 8, 16);
+    graphics.FillRectangle(&green, 0, 9, 16, 7);
+  }
+  shadow_ = edge_->Create(owner_, nullptr, image, TRUE);
+  ASSERT_NE(shadow_, nullptr);
+  ShowOwner();
+  PumpFor(100);
+  for (int step = 0; step < 2; ++step) {
+    const RECT o = WindowRect(owner_);
+    const int middleY = (o.top + o.bottom) / 2;
+    const int middleX = (o.left + o.right) / 2;
+    EXPECT_EQ(ScreenPixel(o.left - 1, middleY), RGB(255, 0, 0)) << "left edge, step " << step;
+    EXPECT_EQ(ScreenPixel(o.right, middleY), RGB(0, 0, 255)) << "right edge, step " << step;
+    EXPECT_EQ(ScreenPixel(o.left - 5, o.bottom + 6), RGB(0, 255, 0)) << "bottom-left corner, step " << step;
+    EXPECT_EQ(ScreenPixel(middleX, o.bottom), RGB(0, 255, 0)) << "bottom edge, step " << step;
+    // The top edge stretches image column 5..10, which is red then blue.
+    EXPECT_EQ(ScreenPixel(o.left + 10, o.top - 1), RGB(255, 0, 0)) << "top edge, step " << step;
+    EXPECT_EQ(ScreenPixel(o.right - 10, o.top - 1), RGB(0, 0, 255)) << "top edge, step " << step;
+    // Then moved as a drag moves it: the same picture in the new place.
+    MoveOwnerQuietly(o.left + 37, o.top + 23);
+    Hook(WM_MOVE);
+    PumpFor(100);
+  }
+}
+
 TEST_F(ShadowEdgeTest, TheFollowerAnswersOnlyTheMessagesItFollows) {
   CShadowEdgeWindow shadow;
   CShadowEdgeSubclass follower(shadow);
