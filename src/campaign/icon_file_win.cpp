@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/gdiplus_session_win.h"
+#include "base/gdiplus_win.h"
 #include "campaign/icon_header.h"
 
 namespace orvane {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/file_system_win.h"
-#include "base/gdiplus_session_win.h"
+#include "base/gdiplus_win.h"
 #include "base/kernel_handle_win.h"
 #include "base/loaded_module_win.h"
 #include "crypto/base64.h"

@@ -1,6 +1,7 @@
 #include "window/web_browser_event_win.h"
 
 #include <string>
+#include <utility>
 
 #include "base/icon_handle_win.h"
 #include "base/page_text_win.h"
@@ -14,6 +15,7 @@
 #include "deployment.h"
 #include "shell/browser_openers_win.h"
 #include "suite/vel_vip_helper_win.h"
+#include "window/png_resource_win.h"
 #include "window/single_instance_win.h"
 
 namespace orvane {
@@ -164,7 +166,13 @@ void CWebBrowserEvent::PreTranslateInput(HWND window, UINT message, WPARAM wPara
   }
 }
 
-LRESULT CWebBrowserEvent::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) {
+LRESULT CWebBrowserEvent::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  // The shadow follows this window from its messages; what it makes of
+  // them changes nothing here.
+  if (shadowEdge_ && shadowWindow_ && IsWindow(shadowWindow_)) {
+    LRESULT ignored = 0;
+    shadowEdge_->MessageHook(hwnd(), message, wParam, lParam, &ignored, 0);
+  }
   switch (message) {
     case WM_CREATE:
       OnCreate();
@@ -208,6 +216,17 @@ void CWebBrowserEvent::OnCreate() {
   CVelVipHelper& account = CVelVipHelper::Instance();
   account.Initialise();
   account.RegisterWindow(hwnd());
+  CreateShadow();
+}
+
+void CWebBrowserEvent::CreateShadow() {
+  // Without its image or its window the program simply shows no shadow.
+  ShadowEdgePtr edge = CreateShadowEdge();
+  if (!edge) return;
+  const HWND shadow = edge->Create(hwnd(), nullptr, LoadPngResource(kShadowEdgeImageId).release(), TRUE);
+  if (!shadow) return;
+  shadowWindow_ = shadow;
+  shadowEdge_ = std::move(edge);
 }
 
 void CWebBrowserEvent::PushAccount(std::u16string_view function) {

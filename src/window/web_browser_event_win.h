@@ -14,6 +14,7 @@
 #include "bridge/page_window.h"
 #include "browser/chrome_app_win.h"
 #include "browser/runtime_interface_win.h"
+#include "window/shadow_edge_win.h"
 #include "window/window_impl_win.h"
 
 namespace orvane {
@@ -62,6 +63,8 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   void PostClose();
 
   runtime::ShellBrowser* browser() const { return browser_; }
+  // The shadow edge's window; null when the window has none.
+  HWND shadowWindow() const { return shadowWindow_; }
   const std::wstring& pageUrl() const { return pageUrl_; }
 
  protected:
@@ -69,6 +72,7 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
 
  private:
   void OnCreate();
+  void CreateShadow();
   void OnClose();
   void OnShowWindow(bool shown);
   void OnTimer(UINT_PTR id);
@@ -80,6 +84,7 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   IconHandle bigIcon_;
   IconHandle smallIcon_;
   HWND shadowWindow_ = nullptr;
+  ShadowEdgePtr shadowEdge_;
   runtime::ShellBrowser* browser_ = nullptr;
   std::wstring pageUrl_;
   int dragOffsetX_ = 0;

@@ -10,7 +10,7 @@ WindowImpl::~WindowImpl() {
 }
 
 HWND WindowImpl::CreateBound(const WNDCLASSEXW& windowClass, DWORD exStyle, const wchar_t* title,
-                             DWORD style, HWND parent) {
+                             DWORD style, HWND parent, const RECT* place) {
   WNDCLASSEXW registered = windowClass;
   registered.cbSize = sizeof(registered);
   registered.lpfnWndProc = &WindowImpl::WindowProc;
@@ -20,9 +20,12 @@ HWND WindowImpl::CreateBound(const WNDCLASSEXW& windowClass, DWORD exStyle, cons
       !RegisterClassExW(&registered)) {
     return nullptr;
   }
-  return CreateWindowExW(exStyle, registered.lpszClassName, title, style, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                         registered.hInstance, this);
+  const RECT chosen{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+  const RECT at = place ? RECT{place->left, place->top, place->right - place->left,
+                               place->bottom - place->top}
+                        : chosen;
+  return CreateWindowExW(exStyle, registered.lpszClassName, title, style, at.left, at.top,
+                         at.right, at.bottom, parent, nullptr, registered.hInstance, this);
 }
 
 LRESULT CALLBACK WindowImpl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

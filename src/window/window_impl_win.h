@@ -18,9 +18,10 @@ class WindowImpl {
 
  protected:
   // Registers the class (once per process) and creates the window, bound to
-  // this object from its first message. Null on failure.
+  // this object from its first message, at place (screen pixels) or where
+  // the system chooses. Null on failure.
   HWND CreateBound(const WNDCLASSEXW& windowClass, DWORD exStyle, const wchar_t* title,
-                   DWORD style, HWND parent);
+                   DWORD style, HWND parent, const RECT* place = nullptr);
 
   // Answers a message; handled = false passes it to the default procedure.
   virtual LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,

@@ -20,5 +20,7 @@ if grep -aEq 'libcurl [0-9]+\.[0-9]+' "$exe"; then fail "carries libcurl"; fi
 
 resources="$(i686-w64-mingw32-objdump -s -j .rsrc "$exe" | wc -l)"
 [[ "$resources" -gt 10 ]] || fail "no resources"
-i686-w64-mingw32-objdump -s -j .rsrc "$exe" | grep -q 'asInvoker' || fail "no manifest"
+# grep reads the whole dump: stopping at the first match would leave objdump
+# writing into a closed pipe, which pipefail takes for a failure.
+i686-w64-mingw32-objdump -s -j .rsrc "$exe" | grep -c 'asInvoker' >/dev/null || fail "no manifest"
 echo "ok: $kind"

@@ -315,6 +315,19 @@ TEST_F(MainWindowTest, CreateShortcutNamesAndRefusals) {
   EXPECT_EQ(GetFileAttributesW(L"C:\\users\\Escaped.lnk"), INVALID_FILE_ATTRIBUTES);
 }
 
+// This program carries no shadow image: the window goes without a shadow,
+// shows and moves all the same.
+TEST_F(MainWindowTest, WithoutTheShadowImageThereIsNoShadow) {
+  EXPECT_EQ(window_->shadowWindow(), nullptr);
+  GiveBrowser();
+  Call("Show", R"("width":400,"height":300)");
+  SetWindowPos(window_->hwnd(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  EXPECT_TRUE(Alive());
+  EXPECT_TRUE(IsWindowVisible(window_->hwnd()));
+  EXPECT_EQ(FindWindowW(nullptr, L"ShadowEdge"), nullptr);
+}
+
 TEST_F(MainWindowTest, ShowAtTheBottomRightWhenAsked) {
   GiveBrowser();
   Call("Show", R"("width":400,"height":300,"force_rb":1)");

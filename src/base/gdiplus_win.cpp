@@ -1,26 +1,19 @@
-#include "base/gdiplus_session_win.h"
-
-#include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
-
-#include <mutex>
+#include "base/gdiplus_win.h"
 
 namespace orvane {
 
-bool EnsureGdiplus() {
-  static std::once_flag once;
-  static bool started = false;
-  std::call_once(once, [] {
-    Gdiplus::GdiplusStartupInput input;
+bool EnsureGdiplusStarted() {
+  // A function-local static: started once, even if two threads ask at once.
+  static const bool started = [] {
+    Gdiplus::GdiplusStartupInput input;  // version 1, no callback, thread not suppressed
     ULONG_PTR token = 0;
-    started = Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
-  });
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+  }();
   return started;
 }
 
 std::optional<GUID> LoadedImageFormat(const wchar_t* path) {
-  if (!path || !*path || !EnsureGdiplus()) return std::nullopt;
+  if (!path || !*path || !EnsureGdiplusStarted()) return std::nullopt;
   Gdiplus::GpImage* image = nullptr;
   if (Gdiplus::DllExports::GdipLoadImageFromFile(path, &image) != Gdiplus::Ok || !image) return std::nullopt;
   GUID format{};
