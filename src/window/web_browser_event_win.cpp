@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/launch_options.h"
 #include "base/system_function_win.h"
 #include "base/ui_thread_win.h"
 #include "base/window_utils_win.h"
@@ -275,12 +276,28 @@ void CWebBrowserEvent::ShowPage(int width, int height, bool forceBottomRight) {
 void CWebBrowserEvent::Show(int width, int height, bool forceBottomRight) {
   ORVANE_DCHECK_UI_THREAD();
   KillStartupWatchdog();
+  // The guard is consulted once per window, before it shows: of instances
+  // started close together only the newest may be seen.
+  InstancePlan plan;
+  bool pushed = false;
+  if (!instancesJudged_) {
+    instancesJudged_ = true;
+    plan = JudgeOtherInstances();
+    if (plan.giveWay) {
+      PostClose();
+      return;
+    }
+    // A push that replaces an older window is shown as any start is.
+    pushed = plan.olderWindows.empty() && StartedByPush();
+  }
   ShowPage(width, height, forceBottomRight);
   // A window started by a push must not take the user's focus: it appears
   // without activation and waits behind the user's work.
-  ShowWindow(hwnd(), StartedByPush() ? SW_SHOWNOACTIVATE : SW_SHOW);
+  ShowWindow(hwnd(), pushed ? SW_SHOWNOACTIVATE : SW_SHOW);
   RecordLastActiveTime();
-  ApplySingleInstancePolicy(hwnd());
+  if (pushed) StayBehindAndFlash(hwnd());
+  CloseOlderInstances(plan.olderWindows);
+  if (TheLaunchOptions().startMinimized()) ShowWindow(hwnd(), SW_MINIMIZE);
 }
 
 void CWebBrowserEvent::KillStartupWatchdog() { KillTimer(hwnd(), kTimerStartupWatchdog); }

@@ -74,6 +74,7 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   HWND shadowWindow_ = nullptr;
   runtime::ShellBrowser* browser_ = nullptr;
   std::wstring pageUrl_;
+  bool instancesJudged_ = false;
   int dragOffsetX_ = 0;
   int dragOffsetY_ = 0;
   BridgeDispatcher commands_;
