@@ -317,14 +317,21 @@ TEST_F(SingleInstanceTest, AHungOlderInstanceDoesNotHoldUpTheNewOne) {
   ASSERT_NE(hung.window(), nullptr);
   const ULONGLONG started = GetTickCount64();
   auto program = Start("timed-show");
+  // Shown first, then the older instances are dealt with: the window
+  // appears however long the hung one keeps it waiting.
+  const ULONGLONG deadline = started + 60000;
+  HWND window = nullptr;
+  while (!(window && IsWindowVisible(window)) && GetTickCount64() < deadline && !program->WaitForExit(20)) {
+    window = program->Window();
+  }
+  ASSERT_TRUE(window && IsWindowVisible(window)) << "the new window never showed";
+  const ULONGLONG visibleAfter = GetTickCount64() - started;
   const std::string done = program->WaitForReport("done", 60000);
   ASSERT_NE(done, "") << "Show never answered: the new instance waits on the hung one";
-  const HWND window = program->Window();
-  ASSERT_NE(window, nullptr);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_TRUE(hung.Running());
-  std::cout << "[ hung     ] the new window answered Show " << (GetTickCount64() - started)
-            << " ms after its start; Show itself took " << ShowMs(done) << " ms\n";
+  std::cout << "[ hung     ] the new window was visible " << visibleAfter << " ms after its start and answered Show "
+            << (GetTickCount64() - started) << " ms after it; Show itself took " << ShowMs(done) << " ms\n";
 }
 
 TEST_F(SingleInstanceTest, AnotherProgramsWindowOfTheSameNameIsLeftAlone) {
