@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <optional>
+#include <set>
 
 #include "base/launch_options.h"
 #include "base/process_utils_win.h"
@@ -63,11 +64,29 @@ bool CSingleInstanceCheck::Check(const wchar_t* mutexName, const wchar_t* window
     mutexes_.emplace_back(mutex);
   }
   if (created != ERROR_ALREADY_EXISTS) return false;
-  for (HWND window = FindWindowExW(nullptr, nullptr, windowClass, windowTitle); window;
-       window = FindWindowExW(nullptr, window, windowClass, windowTitle)) {
+  ForEachTopLevelWindow(windowClass, windowTitle, [&](HWND window) {
     if (IsOtherInstanceWindow(window, executableName)) windows.push_back(window);
-  }
+  });
   return true;
+}
+
+void ForEachTopLevelWindow(const wchar_t* windowClass, const wchar_t* windowTitle,
+                           const std::function<void(HWND)>& visit) {
+  constexpr int kMaxRestarts = 64;
+  std::set<HWND> visited;
+  HWND previous = nullptr;
+  for (int restarts = 0; restarts <= kMaxRestarts;) {
+    const HWND window = FindWindowExW(nullptr, previous, windowClass, windowTitle);
+    if (!window) {
+      // The end of the list, unless the search lost its place.
+      if (!previous || IsWindow(previous)) return;
+      previous = nullptr;
+      ++restarts;
+      continue;
+    }
+    previous = window;
+    if (visited.insert(window).second) visit(window);
+  }
 }
 
 bool IsFirstInstance(std::vector<HWND>& windows) {

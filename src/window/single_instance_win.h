@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +33,14 @@ class CSingleInstanceCheck {
   std::mutex lock_;
   std::vector<KernelHandle> mutexes_;  // held until the process ends
 };
+
+// Calls visit for each top-level window of the class and title, found with
+// FindWindowExW one after the other. Other instances' windows close while we
+// search: when the window a search would continue after has gone, the search
+// starts again from the top, skipping windows already visited, so that none
+// behind it is missed. Restarts are bounded.
+void ForEachTopLevelWindow(const wchar_t* windowClass, const wchar_t* windowTitle,
+                           const std::function<void(HWND)>& visit);
 
 // True when no other instance of the program runs; otherwise windows lists
 // the main windows of the others.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,46 @@ TEST_F(SingleInstanceCheckTest, ListsOtherProcessesRunningTheExecutableOnly) {
   EXPECT_TRUE(Check(L"Orvane", windows));
   EXPECT_TRUE(windows.empty()) << "the whole file name, extension included, must match";
 }
+
+// Windows that close while the search runs, as other instances' windows do
+// in a burst of starts: none of the others may be missed, none listed twice.
+class ForEachTopLevelWindowTest : public testing::TestWithParam<int> {};
+
+TEST_P(ForEachTopLevelWindowTest, VisitsEveryWindowWhileOthersClose) {
+  const int closeEvery = GetParam();  // close every n-th visited window; 0: none
+  const std::wstring windowClass = L"OrvaneSearchTest" + std::to_wstring(GetCurrentProcessId());
+  WNDCLASSW registration{};
+  registration.lpfnWndProc = DefWindowProcW;
+  registration.hInstance = GetModuleHandleW(nullptr);
+  registration.lpszClassName = windowClass.c_str();
+  RegisterClassW(&registration);
+  std::vector<HWND> made;
+  for (int i = 0; i < 5; ++i) {
+    made.push_back(CreateWindowExW(0, windowClass.c_str(), L"search", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr));
+    ASSERT_NE(made.back(), nullptr);
+  }
+  // One of another title is not visited.
+  const HWND otherTitle = CreateWindowExW(0, windowClass.c_str(), L"other", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                          nullptr, GetModuleHandleW(nullptr), nullptr);
+  std::vector<HWND> visited;
+  ForEachTopLevelWindow(windowClass.c_str(), L"search", [&](HWND window) {
+    visited.push_back(window);
+    if (closeEvery != 0 && visited.size() % static_cast<std::size_t>(closeEvery) == 0) DestroyWindow(window);
+  });
+  std::vector<HWND> expected = made;
+  std::sort(expected.begin(), expected.end());
+  std::vector<HWND> seen = visited;
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, expected);
+  for (HWND window : made) {
+    if (IsWindow(window)) DestroyWindow(window);
+  }
+  DestroyWindow(otherTitle);
+  UnregisterClassW(windowClass.c_str(), GetModuleHandleW(nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, ForEachTopLevelWindowTest, testing::Values(0, 1, 2, 5));
 
 }  // namespace
 }  // namespace orvane
