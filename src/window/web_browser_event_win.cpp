@@ -279,23 +279,25 @@ void CWebBrowserEvent::Show(int width, int height, bool forceBottomRight) {
   // The guard is consulted once per window, before it shows: of instances
   // started close together only the newest may be seen.
   InstancePlan plan;
-  bool pushed = false;
+  bool firstShow = false;
   if (!instancesJudged_) {
     instancesJudged_ = true;
+    firstShow = true;
     plan = JudgeOtherInstances();
     if (plan.giveWay) {
       PostClose();
       return;
     }
     // A push that replaces an older window is shown as any start is.
-    pushed = plan.olderWindows.empty() && StartedByPush();
+    keepBehind_ = plan.olderWindows.empty() && StartedByPush();
   }
   ShowPage(width, height, forceBottomRight);
   // A window started by a push must not take the user's focus: it appears
-  // without activation and waits behind the user's work.
-  ShowWindow(hwnd(), pushed ? SW_SHOWNOACTIVATE : SW_SHOW);
+  // without activation and waits behind the user's work, also when the page
+  // shows it again.
+  ShowWindow(hwnd(), keepBehind_ ? SW_SHOWNOACTIVATE : SW_SHOW);
   RecordLastActiveTime();
-  if (pushed) StayBehindAndFlash(hwnd());
+  if (firstShow && keepBehind_) StayBehindAndFlash(hwnd());
   CloseOlderInstances(plan.olderWindows);
   if (TheLaunchOptions().startMinimized()) ShowWindow(hwnd(), SW_MINIMIZE);
 }

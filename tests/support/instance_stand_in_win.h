@@ -33,6 +33,10 @@ class InstanceStandIn {
                     .c_str()) {
     const std::wstring program = folder_ / fileName;
     const std::wstring original = HostPathFromEnvironment("ORVANE_INSTANCE_STAND_IN");
+    if (original.empty()) {
+      ADD_FAILURE() << "ORVANE_INSTANCE_STAND_IN does not name the stand-in program";
+      return;
+    }
     if (!CopyFileW(original.c_str(), program.c_str(), FALSE)) {
       ADD_FAILURE() << "cannot copy the stand-in program from the build";
       return;
