@@ -42,7 +42,9 @@ const DeviceDriveMap& Devices() {
   return devices;
 }
 
-KernelHandle OpenForImageName(DWORD processId) {
+// Opens a process to ask it about itself (image name, times), enabling the
+// debug privilege when the first attempt is refused.
+KernelHandle OpenForQuery(DWORD processId) {
   KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
   if (!process) {
     EnablePrivilege(L"SeDebugPrivilege");
@@ -91,11 +93,22 @@ bool RunAsDesktopUser(const wchar_t* applicationName, wchar_t* commandLine,
                               0, nullptr, nullptr, startupInfo, processInfo) != FALSE;
 }
 
+std::optional<std::uint64_t> GetProcessStartTime(DWORD processId) {
+  const KernelHandle process = OpenForQuery(processId);
+  if (!process) return std::nullopt;
+  FILETIME created{};
+  FILETIME exited{};
+  FILETIME kernel{};
+  FILETIME user{};
+  if (!GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) return std::nullopt;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 bool DeviceToDrivePath(std::wstring& path) { return Devices().ReplaceDevice(path); }
 
 bool GetProcessImagePath(DWORD processId, wchar_t* buffer, std::size_t capacity) {
   if (!buffer || capacity < kMinimumImagePathCapacity) return false;
-  const KernelHandle process = OpenForImageName(processId);
+  const KernelHandle process = OpenForQuery(processId);
   if (!process) return false;
   wchar_t image[kImagePathCapacity] = {};
   const DWORD length = GetProcessImageFileNameW(process.get(), image, kImagePathCapacity);

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -21,6 +23,10 @@ bool RunAsDesktopUser(const wchar_t* applicationName, wchar_t* commandLine,
 // The image path of a process as a drive path in upper case ("C:\...").
 // buffer receives at most capacity characters; capacity below 100 fails.
 bool GetProcessImagePath(DWORD processId, wchar_t* buffer, std::size_t capacity);
+
+// When a process started (its creation time, in 100 ns units since 1601);
+// nothing when the process cannot be opened or asked.
+std::optional<std::uint64_t> GetProcessStartTime(DWORD processId);
 
 // Replaces the NT device at the front of path by its drive letter.
 bool DeviceToDrivePath(std::wstring& path);

@@ -5,6 +5,7 @@
 
 #include "base/icon_handle_win.h"
 #include "base/page_text_win.h"
+#include "base/launch_options.h"
 #include "base/system_function_win.h"
 #include "base/ui_thread_win.h"
 #include "base/window_utils_win.h"
@@ -317,12 +318,30 @@ void CWebBrowserEvent::ShowPage(int width, int height, bool forceBottomRight) {
 void CWebBrowserEvent::Show(int width, int height, bool forceBottomRight) {
   ORVANE_DCHECK_UI_THREAD();
   KillStartupWatchdog();
+  // The guard is consulted once per window, before it shows: of instances
+  // started close together only the newest may be seen.
+  InstancePlan plan;
+  bool firstShow = false;
+  if (!instancesJudged_) {
+    instancesJudged_ = true;
+    firstShow = true;
+    plan = JudgeOtherInstances();
+    if (plan.giveWay) {
+      PostClose();
+      return;
+    }
+    // A push that replaces an older window is shown as any start is.
+    keepBehind_ = plan.olderWindows.empty() && StartedByPush();
+  }
   ShowPage(width, height, forceBottomRight);
   // A window started by a push must not take the user's focus: it appears
-  // without activation and waits behind the user's work.
-  ShowWindow(hwnd(), StartedByPush() ? SW_SHOWNOACTIVATE : SW_SHOW);
+  // without activation and waits behind the user's work, also when the page
+  // shows it again.
+  ShowWindow(hwnd(), keepBehind_ ? SW_SHOWNOACTIVATE : SW_SHOW);
   RecordLastActiveTime();
-  ApplySingleInstancePolicy(hwnd());
+  if (firstShow && keepBehind_) StayBehindAndFlash(hwnd());
+  CloseOlderInstances(plan.olderWindows);
+  if (TheLaunchOptions().startMinimized()) ShowWindow(hwnd(), SW_MINIMIZE);
 }
 
 void CWebBrowserEvent::KillStartupWatchdog() { KillTimer(hwnd(), kTimerStartupWatchdog); }

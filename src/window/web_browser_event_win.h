@@ -87,6 +87,8 @@ class CWebBrowserEvent final : public WindowImpl, public runtime::ShellWebBrowse
   ShadowEdgePtr shadowEdge_;
   runtime::ShellBrowser* browser_ = nullptr;
   std::wstring pageUrl_;
+  bool instancesJudged_ = false;  // the guard is consulted at the first Show only
+  bool keepBehind_ = false;       // started by a push, with no older window replaced
   int dragOffsetX_ = 0;
   int dragOffsetY_ = 0;
   BridgeDispatcher commands_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/device_drive_map.h"
@@ -50,6 +52,42 @@ TEST(ProcessUtilsTest, DevicePathsBecomeDrivePaths) {
   EXPECT_FALSE(DeviceToDrivePath(unknown));
   std::wstring empty;
   EXPECT_FALSE(DeviceToDrivePath(empty));
+}
+
+std::uint64_t Now() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+}
+
+TEST(ProcessUtilsTest, StartTimeOrdersProcessesByTheirStart) {
+  const std::optional<std::uint64_t> self = GetProcessStartTime(GetCurrentProcessId());
+  ASSERT_TRUE(self.has_value());
+  const std::uint64_t beforeChild = Now();
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring program = std::wstring(system) + L"\\notepad.exe";
+  std::wstring commandLine = L"notepad.exe";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                             nullptr, nullptr, &startup, &info));
+  const std::optional<std::uint64_t> child = GetProcessStartTime(info.dwProcessId);
+  TerminateProcess(info.hProcess, 0);
+  WaitForSingleObject(info.hProcess, 10000);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  ASSERT_TRUE(child.has_value());
+  EXPECT_LT(*self, *child);
+  // A creation time on the system clock (100 ns steps), not a duration.
+  constexpr std::uint64_t kTenSeconds = 10ull * 1000 * 1000 * 10;
+  EXPECT_GE(*child + kTenSeconds, beforeChild);
+  EXPECT_LE(*child, Now() + kTenSeconds);
+}
+
+TEST(ProcessUtilsTest, StartTimeNeedsAProcess) {
+  EXPECT_EQ(GetProcessStartTime(0xFFFFFFF0u), std::nullopt);
 }
 
 TEST(ProcessUtilsTest, RunAsDesktopUserNeedsTheDesktopShell) {
