@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   orvane::test::TestHost host(std::wstring(temp) + L"orvane-bridge-bench",
-                              L"https://www.orvane.localhost:8443/runtime/ping.html?n=" + std::to_wstring(calls));
+                              orvane::test::SiteUrl(L"/runtime/ping.html?n=") + std::to_wstring(calls));
   host.deadlineMs = 300000;
   std::vector<double> times;
   host.onPageCall = [&](orvane::test::TestHost& h, const orvane::test::PageCall& call) {
