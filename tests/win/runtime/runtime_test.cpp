@@ -2,6 +2,7 @@
 // Orvane.exe drives it, by a test host that records every call, against
 // pages of the tests' own HTTPS server on the maker's web host.
 #include <windows.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -385,6 +386,75 @@ TEST_F(RuntimeTest, AStartPageThatDoesNotLoadIsReportedAndTheRuntimeReturns) {
     EXPECT_EQ(host.setBrowserCalls, 1);
     ExpectNothingLeftRunning();
   }
+}
+
+TEST_F(RuntimeTest, AHostThatLeavesTheLoopEarlyLeavesNoEngine) {
+  // At once after asking for the browser, and once the engine's guard runs.
+  for (const bool waitForTheGuard : {false, true}) {
+    SCOPED_TRACE(waitForTheGuard ? "once the guard runs" : "at once");
+    TestHost host(UserData(), Page(L"/runtime/start.html"));
+    bool guardSeen = false;
+    host.onStarted = [&](TestHost& h) {
+      const ULONGLONG deadline = GetTickCount64() + 30000;
+      while (waitForTheGuard && !guardSeen && GetTickCount64() < deadline) {
+        PumpFor(20);
+        guardSeen = !test::EngineProbe(UserData()).Processes().empty();
+      }
+      h.Quit();
+    };
+    ASSERT_TRUE(host.Run());
+    EXPECT_EQ(guardSeen, waitForTheGuard);
+    EXPECT_TRUE(host.calls.empty());
+    ExpectNothingLeftRunning();
+  }
+}
+
+// Profiles of engines that ended without removing them (their guard killed
+// with the rest of the session) go at the next engine's start; a profile
+// made moments ago may be an engine's on its way and stays.
+TEST_F(RuntimeTest, TheNextEngineSweepsProfilesOfEnginesThatNoLongerRun) {
+  const std::wstring stale[] = {UserData() + L"\\engine-91", UserData() + L"\\engine-92"};
+  const std::wstring fresh = UserData() + L"\\engine-93";
+  for (const std::wstring& folder : {stale[0], stale[1], fresh}) {
+    ASSERT_EQ(SHCreateDirectoryExW(nullptr, (folder + L"\\Default").c_str(), nullptr), ERROR_SUCCESS);
+  }
+  // One as a guard leaves it (its lock no longer held), one as an engine
+  // that never had a guard; both an hour old.
+  CloseHandle(CreateFileW((stale[0] + L"\\guard.lock").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  for (const std::wstring& folder : stale) {
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ull * 10000000ull;
+    const FILETIME hourAgo{time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &hourAgo));
+    CloseHandle(handle);
+  }
+
+  TestHost host(UserData(), Page(L"/runtime/start.html"));
+  std::vector<std::wstring> profilesWhileRunning;
+  host.onPageCall = [&](TestHost& h, const PageCall& call) {
+    if (call.method != "Hello") return;
+    profilesWhileRunning = test::EngineProbe(UserData()).Profiles();
+    h.Quit();
+  };
+  ASSERT_TRUE(host.Run());
+  const auto has = [&](const wchar_t* name) {
+    return std::find(profilesWhileRunning.begin(), profilesWhileRunning.end(), name) != profilesWhileRunning.end();
+  };
+  EXPECT_EQ(profilesWhileRunning.size(), 2u);
+  EXPECT_FALSE(has(L"engine-91"));
+  EXPECT_FALSE(has(L"engine-92"));
+  EXPECT_TRUE(has(L"engine-93"));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  RemoveDirectoryW((fresh + L"\\Default").c_str());
+  RemoveDirectoryW(fresh.c_str());
+  ExpectNothingLeftRunning();
 }
 
 }  // namespace
