@@ -1,13 +1,11 @@
 #include "engine_owner_win.h"
 
-#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdint>
 #include <fstream>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/kernel_handle_win.h"
