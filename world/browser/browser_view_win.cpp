@@ -93,11 +93,17 @@ void BrowserView::Paint(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    // The page is laid out at the widget's size, so frames map one to one;
-    // a frame of another size (during a resize) is stretched to fit.
-    SetStretchBltMode(dc, HALFTONE);
-    StretchDIBits(dc, 0, 0, area.right, area.bottom, 0, 0, frame->width, frame->height, frame->pixels.data(),
-                  &info, DIB_RGB_COLORS, SRCCOPY);
+    // The page is laid out at the widget's size, so frames map one to one
+    // and are copied as they are (the UI thread paints while page calls
+    // wait); a frame of another size (during a resize) is stretched to fit.
+    if (frame->width == area.right && frame->height == area.bottom) {
+      SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(frame->width), static_cast<DWORD>(frame->height), 0, 0, 0,
+                        static_cast<UINT>(frame->height), frame->pixels.data(), &info, DIB_RGB_COLORS);
+    } else {
+      SetStretchBltMode(dc, HALFTONE);
+      StretchDIBits(dc, 0, 0, area.right, area.bottom, 0, 0, frame->width, frame->height, frame->pixels.data(),
+                    &info, DIB_RGB_COLORS, SRCCOPY);
+    }
   } else {
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }

@@ -106,7 +106,7 @@ bool EngineHost::Start(HANDLE cancel, EngineEndpoint& endpoint, std::string& why
     why = line;
     return false;
   }
-  words >> port >> endpoint.browserPath >> endpoint.enginePid;
+  words >> port >> endpoint.browserPath >> endpoint.guardPid;
   if (port == 0 || port > 65535 || endpoint.browserPath.empty()) {
     why = "bad report: " + line;
     return false;

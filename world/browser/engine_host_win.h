@@ -15,7 +15,7 @@ namespace orvane::velbrow {
 struct EngineEndpoint {
   std::uint16_t port = 0;
   std::string browserPath;  // "/devtools/browser/<id>"
-  std::string enginePid;    // the engine's host process id, for diagnosis
+  std::string guardPid;     // the engine guard's host process id, for diagnosis
 };
 
 class EngineHost {

@@ -1,39 +1,29 @@
 #include "engine_owner_win.h"
 
-#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdint>
 #include <fstream>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/kernel_handle_win.h"
+#include "base/wide_utf8_win.h"
 #include "command_line_quote.h"
+#include "crypto/hex.h"
+#include "crypto/os_random.h"
+#include "engine_guard.h"
 #include "engine_settings_win.h"
 #include "socket_win.h"
-#include "base/wide_utf8_win.h"
 
 namespace orvane::velbrow {
 namespace {
 
-// $1 the owner's port, $2 the engine's log, then the engine's command line.
-// The engine gets a session (so a process group) of its own and none of the
-// guard's descriptors.
-constexpr wchar_t kGuardScript[] =
-    L"exec 2>/dev/null 3<>/dev/tcp/127.0.0.1/$1 || exit 1; log=$2; shift 2; "
-    L"setsid \"$@\" </dev/null >\"$log\" 2>&1 3>&- & engine=$!; "
-    L"echo $engine >&3; "
-    L"cat <&3 >/dev/null; "
-    L"kill -TERM -- -$engine 2>/dev/null; "
-    L"(sleep 5; kill -KILL -- -$engine 2>/dev/null) & killer=$!; "
-    L"wait $engine; kill -KILL -- -$engine 2>/dev/null; kill $killer 2>/dev/null; exit 0";
-
 constexpr unsigned kGuardConnectMs = 10000;
 constexpr unsigned kEngineStartMs = 30000;
 constexpr unsigned kEngineStopMs = 10000;
+constexpr unsigned kPollMs = 20;
 
 void Report(const std::string& line) {
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -42,8 +32,6 @@ void Report(const std::string& line) {
   DWORD written = 0;
   WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
-
-std::wstring Widen(const std::string& text) { return Utf8ToWide(text); }
 
 std::vector<std::string> EngineArguments(const std::string& engine, const std::string& userData) {
   return {engine,
@@ -104,26 +92,39 @@ void WaitForLifelineEnd() {
   }
 }
 
-// An engine's profile folder, made for it and removed once it has ended.
-class ProfileFolder {
- public:
-  explicit ProfileFolder(std::wstring path) : path_(std::move(path)) {
-    SHCreateDirectoryExW(nullptr, path_.c_str(), nullptr);
-  }
-  ~ProfileFolder() {
-    std::wstring from = path_ + L'\0';  // the list ends in two zeros
-    SHFILEOPSTRUCTW operation{};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    SHFileOperationW(&operation);
-  }
-  ProfileFolder(const ProfileFolder&) = delete;
-  ProfileFolder& operator=(const ProfileFolder&) = delete;
+// Whether the main process still holds the lifeline (stdin) open.
+bool LifelineHeld() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD available = 0;
+  return in && in != INVALID_HANDLE_VALUE && PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr);
+}
 
- private:
-  std::wstring path_;
-};
+// Whether the guard has closed its end (or the connection broke).
+bool GuardGone(SOCKET guard) {
+  if (!WaitReadable(guard, 0)) return false;
+  char c = 0;
+  return recv(guard, &c, 1, 0) <= 0;
+}
+
+// A word only this child knows, so that the guard serves no other listener
+// that might hold the port by then.
+std::string GuardToken() {
+  std::uint8_t bytes[16] = {};
+  if (!ReadOsRandom(bytes)) return {};
+  return HexUpper(bytes);
+}
+
+// Ends the guard's lifeline and waits (bounded) until it closes its end,
+// which it does once the engine and its profile are gone.
+void ReleaseGuard(SOCKET guard) {
+  shutdown(guard, SD_SEND);
+  const ULONGLONG deadline = GetTickCount64() + kEngineStopMs;
+  while (GetTickCount64() < deadline) {
+    if (!WaitReadable(guard, 100)) continue;
+    char buffer[64];
+    if (recv(guard, buffer, sizeof(buffer), 0) <= 0) return;
+  }
+}
 
 }  // namespace
 
@@ -143,18 +144,19 @@ int RunEngineOwner(const wchar_t* userDataDir) {
   // The application hands over a folder that need not exist yet. Each engine
   // keeps its profile in a folder of its own inside it: an engine refuses a
   // profile another engine holds, and a second instance of the program runs
-  // its own engine beside the first one's.
-  const std::wstring profile =
-      std::wstring(userDataDir) + L"\\engine-" + std::to_wstring(GetCurrentProcessId());
-  const ProfileFolder profileFolder(profile);
-  const std::string userData = HostPathOf(profile.c_str());
-  const std::wstring bash = WindowsPathOf("/bin/bash");
-  if (userData.empty() || bash.empty()) {
+  // its own engine beside the first one's. The guard makes the folder and
+  // removes it; the name is this process's, so no live engine has it.
+  SHCreateDirectoryExW(nullptr, userDataDir, nullptr);
+  const std::wstring name = L"engine-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring profile = std::wstring(userDataDir) + L"\\" + name;
+  const std::string userDataHost = HostPathOf(userDataDir);
+  const std::string profileHost = userDataHost.empty() ? std::string() : userDataHost + "/" + WideToUtf8(name);
+  const std::wstring setsid = WindowsPathOf("/usr/bin/setsid");
+  const std::string token = GuardToken();
+  if (profileHost.empty() || setsid.empty() || token.empty()) {
     Report("failed host-paths");
     return 0;
   }
-  const std::wstring activePortFile = profile + L"\\DevToolsActivePort";
-  DeleteFileW(activePortFile.c_str());
 
   std::uint16_t guardPort = 0;
   const Socket listener = ListenLoopback(guardPort);
@@ -162,15 +164,16 @@ int RunEngineOwner(const wchar_t* userDataDir) {
     Report("failed listen");
     return 0;
   }
-  std::wstring commandLine = L"bash -c " + QuoteArgument(kGuardScript) + L" velbrow-guard " +
-                             std::to_wstring(guardPort) + L" " + QuoteArgument(Widen(userData + "/engine.log"));
-  for (const std::string& argument : EngineArguments(engine, userData)) {
-    commandLine += L" " + QuoteArgument(Widen(argument));
+  std::wstring commandLine = L"setsid bash -c " + QuoteArgument(kTidyScript) + L" velbrow-tidy " +
+                             std::to_wstring(guardPort) + L" " + Utf8ToWide(token) + L" " +
+                             QuoteArgument(Utf8ToWide(profileHost)) + L" " + QuoteArgument(kWatchScript);
+  for (const std::string& argument : EngineArguments(engine, profileHost)) {
+    commandLine += L" " + QuoteArgument(Utf8ToWide(argument));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(bash.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  if (!CreateProcessW(setsid.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
     Report("failed guard");
     return 0;
@@ -184,40 +187,36 @@ int RunEngineOwner(const wchar_t* userDataDir) {
     return 0;
   }
   const Socket guard(accept(listener.get(), nullptr, nullptr));
-  const std::string enginePid = guard ? ReadLine(guard.get(), kGuardConnectMs) : std::string();
-  if (enginePid.empty()) {
+  const std::string tokenLine = token + "\n";
+  const std::string started = guard && SendAll(guard.get(), tokenLine.data(), tokenLine.size())
+                                  ? ReadLine(guard.get(), kGuardConnectMs)
+                                  : std::string();
+  if (started.rfind("guard ", 0) != 0) {
     Report("failed engine-start");
+    if (guard) ReleaseGuard(guard.get());
     return 0;
   }
 
+  const std::wstring activePortFile = profile + L"\\DevToolsActivePort";
   std::string port;
   std::string path;
   const ULONGLONG deadline = GetTickCount64() + kEngineStartMs;
   bool ready = false;
-  while (!(ready = ReadActivePort(activePortFile, port, path)) && GetTickCount64() < deadline) {
-    // The guard closing its end means the engine ended before it listened.
-    if (WaitReadable(guard.get(), 50)) {
-      char c = 0;
-      if (recv(guard.get(), &c, 1, 0) <= 0) break;
-    }
+  // The engine, the guard and the main process may each end while the
+  // engine starts; whichever does, this child stops waiting.
+  while (!(ready = ReadActivePort(activePortFile, port, path)) && GetTickCount64() < deadline &&
+         LifelineHeld() && !GuardGone(guard.get())) {
+    Sleep(kPollMs);
   }
   if (!ready) {
     Report("failed engine-endpoint");
-    shutdown(guard.get(), SD_SEND);
-    WaitReadable(guard.get(), kEngineStopMs);
+    ReleaseGuard(guard.get());
     return 0;
   }
-  Report(std::string(kReadyWord) + " " + port + " " + path + " " + enginePid);
+  Report(std::string(kReadyWord) + " " + port + " " + path + " " + started.substr(6));
 
   WaitForLifelineEnd();
-  // The guard ends the engine's group and then closes its end.
-  shutdown(guard.get(), SD_SEND);
-  const ULONGLONG stopDeadline = GetTickCount64() + kEngineStopMs;
-  while (GetTickCount64() < stopDeadline) {
-    if (!WaitReadable(guard.get(), 100)) continue;
-    char c = 0;
-    if (recv(guard.get(), &c, 1, 0) <= 0) break;
-  }
+  ReleaseGuard(guard.get());
   return 0;
 }
 

@@ -1,14 +1,8 @@
 // The child process's work: it owns the engine. It starts Debian's chromium
-// through a small host-side guard, waits for its DevTools endpoint, tells
-// the main process where it is, and ends the engine when the main process
-// lets go of it (or dies).
-//
-// Why a guard: a host program started by a Windows process under Wine gets
-// no process handle (CreateProcessW hands back none, TerminateProcess
-// cannot reach it) and is re-parented to init. So a bash guard holds a
-// loopback connection to this process and puts the engine in a process
-// group of its own; when the connection closes, because this process ended
-// in any way at all, the guard ends the whole group.
+// through the host-side guard (engine_guard.h), waits for its DevTools
+// endpoint, tells the main process where it is, and lets go of the guard
+// when the main process lets go of it (or dies); the guard then ends every
+// engine process and removes the profile before it closes its end.
 #pragma once
 
 #include <windows.h>
@@ -19,8 +13,8 @@ namespace orvane::velbrow {
 // report pipe. Returns when the lifeline ends and the engine is gone.
 int RunEngineOwner(const wchar_t* userDataDir);
 
-// The first line the owner writes: "ready <port> <browser path>\n" or
-// "failed <why>\n".
+// The first line the owner writes: "ready <port> <browser path> <guard's
+// host pid>\n" or "failed <why>\n".
 inline constexpr char kReadyWord[] = "ready";
 
 }  // namespace orvane::velbrow

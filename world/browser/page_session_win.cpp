@@ -33,6 +33,7 @@ PageSession::PageSession(UiQueue& queue, runtime::ShellWebBrowserEvent* sink, st
       userDataDir_(std::move(userDataDir)),
       makerOrigin_(std::move(makerOrigin)),
       view_(*this),
+      frames_([this](std::shared_ptr<const FrameImage> frame) { view_.ShowFrame(std::move(frame)); }),
       cancel_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 PageSession::~PageSession() { Shutdown(); }
@@ -70,6 +71,7 @@ void PageSession::Shutdown() {
   devtools_.Close();
   if (starter_.joinable()) starter_.join();
   devtools_.Close();
+  frames_.Stop();
   engine_.Stop();
 }
 
@@ -198,8 +200,8 @@ void PageSession::ApplyViewport(int width, int height) {
   devtools_.Send("Page.startScreencast", screencast, session);
 }
 
-// Receiving thread: frames are acknowledged and decoded here; everything
-// else goes to the UI thread in order.
+// Receiving thread: frames are acknowledged here and decoded on the
+// decoder's thread; everything else goes to the UI thread in order.
 void PageSession::OnEngineEvent(const std::string& method, const Json::Value& params,
                                 const std::string& sessionId) {
   if (method == "Page.screencastFrame") {
@@ -222,11 +224,7 @@ void PageSession::OnFrame(const Json::Value& params) {
     ack["sessionId"] = frameSession;
     devtools_.Send("Page.screencastFrameAck", ack, PageSessionId());
   }
-  const std::optional<std::string> data = StringMember(params, "data");
-  if (!data) return;
-  if (std::optional<FrameImage> frame = DecodeFrame(*data)) {
-    view_.ShowFrame(std::make_shared<const FrameImage>(std::move(*frame)));
-  }
+  if (std::optional<std::string> data = StringMember(params, "data")) frames_.Offer(std::move(*data));
 }
 
 void PageSession::HandleEvent(const std::string& method, const Json::Value& params,

@@ -22,6 +22,7 @@
 #include "browser_view_win.h"
 #include "devtools_session_win.h"
 #include "engine_host_win.h"
+#include "frame_decoder_win.h"
 #include "ui_queue_win.h"
 
 namespace orvane::velbrow {
@@ -86,6 +87,7 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   const std::string makerOrigin_;
   std::string url_;
   BrowserView view_;
+  FrameDecoder frames_;
   EngineHost engine_;
   DevToolsSession devtools_;
   std::thread starter_;

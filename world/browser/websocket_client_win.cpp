@@ -86,6 +86,7 @@ bool WebSocketClient::Connect(std::uint16_t port, std::string_view path, unsigne
     end = answer.find("\r\n\r\n");
   }
   buffered_ = answer.substr(end + 4);
+  bufferedAt_ = 0;
   const std::string_view head(answer.data(), end + 2);
   if (head.substr(0, 13) != "HTTP/1.1 101 ") return false;
   if (Lower(HeaderValue(head, "Upgrade")) != "websocket") return false;
@@ -122,20 +123,35 @@ bool WebSocketClient::SendFrame(std::uint8_t opcode, std::string_view payload) {
   return SendAll(socket_.get(), frame.data(), frame.size());
 }
 
+// Reads through a buffer: one recv usually brings a whole message (or
+// several), where reading each frame's head and body apart would cost a
+// call into the system per part.
 bool WebSocketClient::ReadExactly(char* data, std::size_t size) {
-  const std::size_t fromBuffer = std::min(size, buffered_.size());
-  if (fromBuffer > 0) {
-    buffered_.copy(data, fromBuffer);
-    buffered_.erase(0, fromBuffer);
-    data += fromBuffer;
-    size -= fromBuffer;
-  }
   while (size > 0) {
-    const int chunk = size > 65536 ? 65536 : static_cast<int>(size);
-    const int got = recv(socket_.get(), data, chunk, 0);
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<std::size_t>(got);
+    if (bufferedAt_ == buffered_.size()) {
+      // A large body goes straight to its place.
+      if (size >= kReadChunk) {
+        const int got = recv(socket_.get(), data, static_cast<int>(std::min<std::size_t>(size, 1u << 20)), 0);
+        if (got <= 0) return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        continue;
+      }
+      buffered_.resize(kReadChunk);
+      const int got = recv(socket_.get(), buffered_.data(), static_cast<int>(kReadChunk), 0);
+      if (got <= 0) {
+        buffered_.clear();
+        bufferedAt_ = 0;
+        return false;
+      }
+      buffered_.resize(static_cast<std::size_t>(got));
+      bufferedAt_ = 0;
+    }
+    const std::size_t taken = std::min(size, buffered_.size() - bufferedAt_);
+    buffered_.copy(data, taken, bufferedAt_);
+    bufferedAt_ += taken;
+    data += taken;
+    size -= taken;
   }
   return true;
 }

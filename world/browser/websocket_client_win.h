@@ -46,7 +46,9 @@ class WebSocketClient {
 
   Socket socket_;
   std::mutex sendLock_;
-  std::string buffered_;  // bytes read past the handshake answer
+  std::string buffered_;         // bytes read and not yet taken, from bufferedAt_
+  std::size_t bufferedAt_ = 0;
+  static constexpr std::size_t kReadChunk = 64u * 1024u;
 };
 
 // The Sec-WebSocket-Accept value a server must answer to key.

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   orvane::test::TestHost host(std::wstring(temp) + L"orvane-bridge-bench",
-                              L"https://www.orvane.localhost:8443/runtime/ping.html?n=" + std::to_wstring(calls));
+                              orvane::test::SiteUrl(L"/runtime/ping.html?n=") + std::to_wstring(calls));
   host.deadlineMs = 300000;
   std::vector<double> times;
   host.onPageCall = [&](orvane::test::TestHost& h, const orvane::test::PageCall& call) {
@@ -50,10 +50,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no measurements (is the site server up? events: %zu)\n", host.events.size());
     return 1;
   }
+  const std::size_t slowest =
+      static_cast<std::size_t>(std::max_element(times.begin(), times.end()) - times.begin());
   std::sort(times.begin(), times.end());
-  std::printf("bridge round trip, %zu calls in sequence (ms): median %.3f  p90 %.3f  p99 %.3f  min %.3f  max %.3f\n",
+  std::printf("bridge round trip, %zu calls in sequence (ms): median %.3f  p90 %.3f  p99 %.3f  min %.3f  max %.3f"
+              "  (slowest: call %zu)\n",
               times.size(), Percentile(times, 0.5), Percentile(times, 0.9), Percentile(times, 0.99), times.front(),
-              times.back());
+              times.back(), slowest + 1);
   CoUninitialize();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <sstream>
 
 #include "command_line_quote.h"
@@ -39,18 +40,6 @@ std::optional<Json::Value> EngineProbe::Ask(const char* method, const char* list
   return (*reply.result)[listMember];
 }
 
-std::optional<std::vector<EngineProcess>> EngineProbe::Processes() const {
-  const std::optional<Json::Value> list = Ask("SystemInfo.getProcessInfo", "processInfo");
-  if (!list) return std::nullopt;
-  std::vector<EngineProcess> processes;
-  for (const Json::Value& info : *list) {
-    if (!info.isObject() || !info["id"].isIntegral()) continue;
-    processes.push_back({velbrow::StringMember(info, "type").value_or(""),
-                         static_cast<unsigned long>(info["id"].asLargestUInt())});
-  }
-  return processes;
-}
-
 std::optional<std::vector<PageTarget>> EngineProbe::Pages() const {
   const std::optional<Json::Value> list = Ask("Target.getTargets", "targetInfos");
   if (!list) return std::nullopt;
@@ -62,6 +51,92 @@ std::optional<std::vector<PageTarget>> EngineProbe::Pages() const {
                      velbrow::StringMember(info, "openerId").value_or("")});
   }
   return pages;
+}
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+// The arguments of a command line as /proc gives it: separated by zeros,
+// or, where a process has set its title (chromium's zygote children), by
+// blanks within one.
+std::vector<std::string> ArgumentsOf(const std::string& commandLine) {
+  std::string text = commandLine;
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  const char separator = text.find('\0') == std::string::npos ? ' ' : '\0';
+  std::vector<std::string> arguments;
+  std::size_t begin = 0;
+  while (begin <= text.size() && !text.empty()) {
+    const std::size_t end = std::min(text.find(separator, begin), text.size());
+    arguments.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return arguments;
+}
+
+EngineProcess Describe(unsigned long pid, const std::string& commandLine) {
+  EngineProcess process;
+  process.pid = pid;
+  const std::vector<std::string> arguments = ArgumentsOf(commandLine);
+  if (arguments.empty()) return process;
+  const std::size_t slash = arguments[0].rfind('/');
+  process.program = slash == std::string::npos ? arguments[0] : arguments[0].substr(slash + 1);
+  if (arguments.size() >= 4 && arguments[1] == "-c") process.script = arguments[3];
+  for (const std::string& argument : arguments) {
+    if (argument.rfind("--type=", 0) == 0) {
+      process.type = argument.substr(7);
+      break;
+    }
+  }
+  return process;
+}
+
+}  // namespace
+
+std::vector<EngineProcess> EngineProbe::Processes() const {
+  std::vector<EngineProcess> processes;
+  const std::string folder = velbrow::HostPathOf(userDataDir_);
+  if (folder.empty()) return processes;
+  const std::string profiles = folder + "/engine-";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(L"Z:\\proc"), error)) {
+    const std::wstring name = entry.path().filename().wstring();
+    if (name.empty() || name.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+    const unsigned long pid = std::stoul(name);
+    const std::string commandLine = ReadWhole(entry.path() / L"cmdline");
+    if ((commandLine.find(profiles) != std::string::npos ||
+         ReadWhole(entry.path() / L"environ").find(profiles) != std::string::npos) &&
+        HostProcessAlive(pid)) {
+      processes.push_back(Describe(pid, commandLine));
+    }
+  }
+  return processes;
+}
+
+std::vector<std::wstring> EngineProbe::Profiles() const {
+  std::vector<std::wstring> profiles;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(userDataDir_), error)) {
+    const std::wstring name = entry.path().filename().wstring();
+    if (name.rfind(L"engine-", 0) == 0) profiles.push_back(name);
+  }
+  return profiles;
+}
+
+EngineRemains EngineRemainsAfter(const std::wstring& userDataDir, DWORD timeoutMs) {
+  const EngineProbe probe(userDataDir);
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    EngineRemains remains{probe.Processes(), probe.Profiles()};
+    if (remains.empty() || GetTickCount64() >= deadline) return remains;
+    Sleep(100);
+  }
 }
 
 bool HostProcessAlive(unsigned long pid) {

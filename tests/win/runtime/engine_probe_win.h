@@ -1,7 +1,7 @@
 // What a test sees of the engine from outside the runtime: its DevTools
-// endpoint (from the user-data folder), its processes and page targets
-// (through a DevTools connection of the test's own), and host processes by
-// id (through the prefix's Z: view of /proc).
+// endpoint (from the user-data folder), its page targets (through a DevTools
+// connection of the test's own), and its host processes (through the
+// prefix's Z: view of /proc).
 #pragma once
 
 #include <windows.h>
@@ -15,9 +15,13 @@
 
 namespace orvane::test {
 
+// A host process of an engine: the engine's own (the browser has no type,
+// the others "--type=renderer", "zygote", "gpu-process"...) and its guard's.
 struct EngineProcess {
-  std::string type;  // "browser", "renderer", "GPU", "utility"...
   unsigned long pid = 0;
+  std::string program;  // the last part of argv[0]: "chromium", "bash", "unshare"...
+  std::string type;     // the value of --type=, empty for none
+  std::string script;   // for "bash -c": the script's name ($0), e.g. "velbrow-watch"
 };
 
 struct PageTarget {
@@ -30,9 +34,16 @@ class EngineProbe {
  public:
   explicit EngineProbe(std::wstring userDataDir) : userDataDir_(std::move(userDataDir)) {}
 
-  // The engine's processes, or nothing when it cannot be asked.
-  std::optional<std::vector<EngineProcess>> Processes() const;
   std::optional<std::vector<PageTarget>> Pages() const;
+
+  // Every live host process of an engine of this user-data folder: its
+  // command line or environment names one of its profiles. Engines keep
+  // their temporary folder in the profile, so every process they start
+  // carries it, however it detached itself.
+  std::vector<EngineProcess> Processes() const;
+
+  // The profile folders ("engine-<id>") in the user-data folder.
+  std::vector<std::wstring> Profiles() const;
 
  private:
   bool Endpoint(std::uint16_t& port, std::string& path) const;
@@ -40,6 +51,17 @@ class EngineProbe {
   std::optional<Json::Value> Ask(const char* method, const char* listMember) const;
   std::wstring userDataDir_;
 };
+
+// What is left of the engines of a user-data folder.
+struct EngineRemains {
+  std::vector<EngineProcess> processes;
+  std::vector<std::wstring> profiles;
+  bool empty() const { return processes.empty() && profiles.empty(); }
+};
+
+// Waits up to timeoutMs for every engine process and profile of userDataDir
+// to be gone; what is left then.
+EngineRemains EngineRemainsAfter(const std::wstring& userDataDir, DWORD timeoutMs);
 
 // Whether a host process of that id still runs (a zombie counts as ended).
 bool HostProcessAlive(unsigned long pid);

@@ -2,6 +2,7 @@
 // Orvane.exe drives it, by a test host that records every call, against
 // pages of the tests' own HTTPS server on the maker's web host.
 #include <windows.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "support/host_path_win.h"
 #include "support/registry_value_win.h"
 #include "support/scratch_folder_win.h"
+#include "base/wide_utf8_win.h"
 #include "test_host_win.h"
 
 namespace orvane {
@@ -28,7 +30,9 @@ using test::BrowserEvent;
 using test::PageCall;
 using test::TestHost;
 
-std::wstring Page(const wchar_t* path) { return std::wstring(L"https://www.orvane.localhost:8443") + path; }
+std::wstring Page(const wchar_t* path) { return test::SiteUrl(path); }
+
+std::string Utf8Origin(const wchar_t* label) { return WideToUtf8(test::SiteUrl(L"", label)); }
 
 // Lets the loop's own work (painting, timers) run for a while inside a callback.
 void PumpFor(DWORD ms) {
@@ -68,6 +72,17 @@ std::vector<DWORD> ChildProcessesOfThisOne() {
 }
 
 // Windows processes end asynchronously after the runtime lets go of them.
+// Every engine process of userData ends, and its profiles go, soon after the
+// engine's end.
+void ExpectEngineGone(const std::wstring& userData) {
+  const test::EngineRemains remains = test::EngineRemainsAfter(userData, 20000);
+  for (const test::EngineProcess& process : remains.processes) {
+    ADD_FAILURE() << "engine process " << process.pid << " (" << process.program << " " << process.type
+                  << ") outlived its host";
+  }
+  EXPECT_EQ(remains.profiles, std::vector<std::wstring>{}) << "the engine's profile outlived it";
+}
+
 std::vector<DWORD> ChildProcessesLeftAfter(DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   std::vector<DWORD> left = ChildProcessesOfThisOne();
@@ -89,16 +104,33 @@ class RuntimeTest : public testing::Test {
 
   std::wstring UserData() const { return scratch_ / L"chromeshell"; }
 
-  // Notes the engine's processes while it runs, for the check that none survive.
+  // Notes the engine's processes while it runs, and that its temporary
+  // folders are inside its profile.
   void NoteEngineProcesses() {
-    const std::optional<std::vector<test::EngineProcess>> processes = test::EngineProbe(UserData()).Processes();
-    ASSERT_TRUE(processes.has_value()) << "the engine's processes cannot be asked for";
-    for (const test::EngineProcess& process : *processes) enginePids_.push_back(process.pid);
+    const test::EngineProbe probe(UserData());
+    const std::vector<test::EngineProcess> processes = probe.Processes();
+    const auto browser = std::find_if(processes.begin(), processes.end(), [](const test::EngineProcess& p) {
+      return p.program == "chromium" && p.type.empty();
+    });
+    EXPECT_NE(browser, processes.end()) << "no engine runs for " << testing::PrintToString(UserData());
+    for (const test::EngineProcess& process : processes) enginePids_.push_back(process.pid);
+    const std::vector<std::wstring> profiles = probe.Profiles();
+    ASSERT_EQ(profiles.size(), 1u);
+    bool ownTemp = false;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(UserData() + L"\\" + profiles[0] + L"\\tmp", error)) {
+      ownTemp = ownTemp || entry.path().filename().wstring().rfind(L"org.chromium.", 0) == 0;
+    }
+    EXPECT_TRUE(ownTemp) << "the engine keeps no temporary folder inside its profile";
   }
 
+  // No process of the engine, of its guard or of the engine-owning child is
+  // left, and neither is the engine's profile.
   void ExpectNothingLeftRunning() {
     EXPECT_EQ(ChildProcessesLeftAfter(20000), std::vector<DWORD>{}) << "an engine-owning child outlived the runtime";
-    EXPECT_EQ(test::SurvivorsAfter(enginePids_, 20000), std::vector<unsigned long>{})
+    ExpectEngineGone(UserData());
+    EXPECT_EQ(test::SurvivorsAfter(enginePids_, 1000), std::vector<unsigned long>{})
         << "an engine process outlived the runtime";
   }
 
@@ -225,11 +257,10 @@ TEST_P(RuntimeEventTest, ReportsWhatHappensToThePage) {
   host.onPageCall = [&](TestHost& h, const PageCall& call) {
     if (call.method == "Ready") {
       NoteEngineProcesses();
-      const std::optional<std::vector<test::EngineProcess>> processes = test::EngineProbe(UserData()).Processes();
       if (call.text == "kill-renderer" || call.text == "kill-engine") {
-        const char* type = call.text == "kill-renderer" ? "renderer" : "browser";
-        for (const test::EngineProcess& process : processes.value_or(std::vector<test::EngineProcess>{})) {
-          if (process.type == type) test::KillHostProcess(process.pid);
+        const char* type = call.text == "kill-renderer" ? "renderer" : "";
+        for (const test::EngineProcess& process : test::EngineProbe(UserData()).Processes()) {
+          if (process.program == "chromium" && process.type == type) test::KillHostProcess(process.pid);
         }
       } else {
         h.browser->ExecuteScript(L"go()");
@@ -274,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
     Events, RuntimeEventTest,
     testing::Values(
         EventCase{"NewWindow", L"/runtime/act.html?do=open", 0, {runtime::kEventNewWindow},
-                  L"https://elsewhere.orvane.localhost:8443/runtime/popup.html", nullptr, false},
+                  test::SiteUrl(L"/runtime/popup.html", L"elsewhere"), nullptr, false},
         EventCase{"PageClosesItsWindow", L"/runtime/act.html?do=close", 0, {runtime::kEventPageClosed}, L"",
                   nullptr, false},
         EventCase{"DialogDismissed", L"/runtime/act.html?do=confirm", 0, {runtime::kEventDialog}, L"Proceed?",
@@ -301,9 +332,9 @@ TEST_F(RuntimeTest, OnlyTopLevelDocumentsOfTheMakersOriginGetTheBridge) {
   EXPECT_EQ(methods, (std::vector<std::string>{"Frames", "Back"}));
   ASSERT_EQ(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[0].text,
-            "[\"{\\\"origin\\\":\\\"https://other.orvane.localhost:8443\\\",\\\"reader\\\":\\\"undefined\\\","
+            "[\"{\\\"origin\\\":\\\"" + Utf8Origin(L"other") + "\\\",\\\"reader\\\":\\\"undefined\\\","
             "\\\"binding\\\":\\\"undefined\\\"}\","
-            "\"{\\\"origin\\\":\\\"https://www.orvane.localhost:8443\\\",\\\"reader\\\":\\\"undefined\\\","
+            "\"{\\\"origin\\\":\\\"" + Utf8Origin(L"www") + "\\\",\\\"reader\\\":\\\"undefined\\\","
             "\\\"binding\\\":\\\"undefined\\\"}\"]");
   EXPECT_EQ(host.calls[1].text, "?reader=undefined&binding=undefined");
   ExpectNothingLeftRunning();
@@ -355,6 +386,75 @@ TEST_F(RuntimeTest, AStartPageThatDoesNotLoadIsReportedAndTheRuntimeReturns) {
     EXPECT_EQ(host.setBrowserCalls, 1);
     ExpectNothingLeftRunning();
   }
+}
+
+TEST_F(RuntimeTest, AHostThatLeavesTheLoopEarlyLeavesNoEngine) {
+  // At once after asking for the browser, and once the engine's guard runs.
+  for (const bool waitForTheGuard : {false, true}) {
+    SCOPED_TRACE(waitForTheGuard ? "once the guard runs" : "at once");
+    TestHost host(UserData(), Page(L"/runtime/start.html"));
+    bool guardSeen = false;
+    host.onStarted = [&](TestHost& h) {
+      const ULONGLONG deadline = GetTickCount64() + 30000;
+      while (waitForTheGuard && !guardSeen && GetTickCount64() < deadline) {
+        PumpFor(20);
+        guardSeen = !test::EngineProbe(UserData()).Processes().empty();
+      }
+      h.Quit();
+    };
+    ASSERT_TRUE(host.Run());
+    EXPECT_EQ(guardSeen, waitForTheGuard);
+    EXPECT_TRUE(host.calls.empty());
+    ExpectNothingLeftRunning();
+  }
+}
+
+// Profiles of engines that ended without removing them (their guard killed
+// with the rest of the session) go at the next engine's start; a profile
+// made moments ago may be an engine's on its way and stays.
+TEST_F(RuntimeTest, TheNextEngineSweepsProfilesOfEnginesThatNoLongerRun) {
+  const std::wstring stale[] = {UserData() + L"\\engine-91", UserData() + L"\\engine-92"};
+  const std::wstring fresh = UserData() + L"\\engine-93";
+  for (const std::wstring& folder : {stale[0], stale[1], fresh}) {
+    ASSERT_EQ(SHCreateDirectoryExW(nullptr, (folder + L"\\Default").c_str(), nullptr), ERROR_SUCCESS);
+  }
+  // One as a guard leaves it (its lock no longer held), one as an engine
+  // that never had a guard; both an hour old.
+  CloseHandle(CreateFileW((stale[0] + L"\\guard.lock").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  for (const std::wstring& folder : stale) {
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ull * 10000000ull;
+    const FILETIME hourAgo{time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(handle, nullptr, nullptr, &hourAgo));
+    CloseHandle(handle);
+  }
+
+  TestHost host(UserData(), Page(L"/runtime/start.html"));
+  std::vector<std::wstring> profilesWhileRunning;
+  host.onPageCall = [&](TestHost& h, const PageCall& call) {
+    if (call.method != "Hello") return;
+    profilesWhileRunning = test::EngineProbe(UserData()).Profiles();
+    h.Quit();
+  };
+  ASSERT_TRUE(host.Run());
+  const auto has = [&](const wchar_t* name) {
+    return std::find(profilesWhileRunning.begin(), profilesWhileRunning.end(), name) != profilesWhileRunning.end();
+  };
+  EXPECT_EQ(profilesWhileRunning.size(), 2u);
+  EXPECT_FALSE(has(L"engine-91"));
+  EXPECT_FALSE(has(L"engine-92"));
+  EXPECT_TRUE(has(L"engine-93"));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  RemoveDirectoryW((fresh + L"\\Default").c_str());
+  RemoveDirectoryW(fresh.c_str());
+  ExpectNothingLeftRunning();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/wide_utf8_win.h"
+#include "deployment.h"
 #include "support/host_path_win.h"
 
 namespace orvane::test {
@@ -114,12 +116,13 @@ void TestHost::OnStart() {
     host->CreateBrowser(this, window, url_.c_str(), 0, 1);
     PutCookies();
   }
+  if (onStarted) onStarted(*this);
 }
 
 void TestHost::PutCookies() {
   for (const Cookie& cookie : cookies) {
     runtime::CookieRecord record{};
-    CopyField(record.url, "https://www.orvane.localhost:8443/runtime/");
+    CopyField(record.url, "https://" + std::string(deployment::kWebHost) + "/runtime/");
     CopyField(record.name, cookie.name);
     CopyField(record.value, cookie.value);
     CopyField(record.domain, ".orvane.localhost");
@@ -173,6 +176,12 @@ void TestHost::SetBrowser(runtime::ShellBrowser* shellBrowser, intptr_t) {
   order.push_back("SetBrowser");
   ++setBrowserCalls;
   if (!browser) browser = shellBrowser;
+}
+
+std::wstring SiteUrl(const wchar_t* path, const wchar_t* label) {
+  const std::wstring host = Utf8ToWide(deployment::kWebHost);
+  const std::size_t dot = host.find(L'.');
+  return L"https://" + std::wstring(label) + (dot == std::wstring::npos ? L"" : host.substr(dot)) + path;
 }
 
 int RunChildRole(HINSTANCE instance) {

@@ -43,6 +43,8 @@ class TestHost final : public runtime::ExternalShellApp, public runtime::ShellWe
   // Called on the loop's thread after each record is taken.
   std::function<void(TestHost&, const PageCall&)> onPageCall;
   std::function<void(TestHost&, const BrowserEvent&)> onEvent;
+  // Called on the loop's thread at the end of OnStart.
+  std::function<void(TestHost&)> onStarted;
   // The loop is ended by the host after this long, should the test hang.
   UINT deadlineMs = 90000;
 
@@ -97,6 +99,15 @@ class TestHost final : public runtime::ExternalShellApp, public runtime::ShellWe
 // (the test hands it over through the environment, as the program's own
 // application object computes the same folder in every process).
 inline constexpr wchar_t kUserDataVariable[] = L"ORVANE_TEST_USER_DATA";
+
+// "https://" and the maker's web host (the deployment value, with this
+// tree's port) with its first label replaced by label, then path: the tests'
+// site answers under any name of the domain.
+std::wstring SiteUrl(const wchar_t* path, const wchar_t* label = L"www");
+
+// The switch of the runtime tests' program that makes it a host holding a
+// page: "--hold <user-data folder> <url>".
+inline constexpr char kHoldSwitch[] = "--hold";
 
 // Runs the child role of this test program: chrome_child.dll's ChromeShell.
 int RunChildRole(HINSTANCE instance);
