@@ -4,7 +4,9 @@ repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # warm machine reuses them.
 cache_root="${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}"
 deps_root="$cache_root/deps"
-build_root="${ORVANE_BUILD:-$repo_root/build}"
+# One spelling of each folder, so a build is never reconfigured (and rebuilt
+# whole) because its folder was named another way.
+build_root="$(realpath -m "${ORVANE_BUILD:-$repo_root/build}")"
 
 step() { printf '==> %s\n' "$*"; }
 
