@@ -70,12 +70,15 @@ TEST_F(PageWindowTest, ShowScalesItsSizeToTheScreensDpi) {
   EXPECT_EQ(rect.right - rect.left, 600);
   EXPECT_EQ(rect.bottom - rect.top, 450);
   // The rounded corners scale too: 3 units are 4 pixels here.
+  // Compared by area: the window manager may band the same shape otherwise.
   HRGN shown = CreateRectRgn(0, 0, 0, 0);
   HRGN expected = CreateRoundRectRgn(0, 0, 600, 450, 4, 4);
+  HRGN difference = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(window, shown), ERROR);
-  EXPECT_TRUE(EqualRgn(shown, expected));
+  EXPECT_EQ(CombineRgn(difference, shown, expected, RGN_XOR), NULLREGION);
   DeleteObject(shown);
   DeleteObject(expected);
+  DeleteObject(difference);
 }
 
 TEST_F(PageWindowTest, ForcedBottomRightGoesToTheWorkAreasCorner) {
