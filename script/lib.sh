@@ -14,6 +14,9 @@ step() { printf '==> %s\n' "$*"; }
 # home is kept inside the build, so the prefix's desktop is never linked to
 # the real user's.
 wine_env() {
+  # Scripts started from here (a test running script/run) must find the
+  # same dependency cache, although HOME moves into the prefix below.
+  export ORVANE_CACHE="$cache_root"
   export WINEPREFIX="${WINEPREFIX:-$build_root/windows/wineprefix}"
   export WINEARCH=win32
   export WINEDEBUG="${WINEDEBUG:--all}"
