@@ -63,10 +63,15 @@ bool RandomPool::Seed(const RandomSeedSources& sources) {
     SecureWipe(std::span(system));
     return false;
   }
+  // Both clocks are read once and mixed in each round: within one seeding
+  // they give the same values again (the calendar counts seconds) or their
+  // neighbours, and a read of the processor clock is a system call of about
+  // half a microsecond on Linux, thirteen of them most of a seal's cost.
+  const std::array<std::uint8_t, 36> calendar = sources.calendarTime();
+  std::array<std::uint8_t, 4> clock{};
+  PutLittleEndian(sources.processorClock(), clock.data());
   while (bytesNeeded_ > 0) {
-    Mix(sources.calendarTime());
-    std::array<std::uint8_t, 4> clock{};
-    PutLittleEndian(sources.processorClock(), clock.data());
+    Mix(calendar);
     Mix(clock);
   }
   Mix(system);
