@@ -66,13 +66,16 @@ bool RandomPool::Seed(const RandomSeedSources& sources) {
   // Both clocks are read once and mixed in each round: within one seeding
   // they give the same values again (the calendar counts seconds) or their
   // neighbours, and a read of the processor clock is a system call of about
-  // half a microsecond on Linux, thirteen of them most of a seal's cost.
-  const std::array<std::uint8_t, 36> calendar = sources.calendarTime();
+  // half a microsecond on Linux. The same input gives the same digest, so
+  // each is computed once.
   std::array<std::uint8_t, 4> clock{};
   PutLittleEndian(sources.processorClock(), clock.data());
+  const std::array<std::uint8_t, 36> calendar = sources.calendarTime();
+  const Md5Digest calendarDigest = Md5(calendar);
+  const Md5Digest clockDigest = Md5(clock);
   while (bytesNeeded_ > 0) {
-    Mix(calendar);
-    Mix(clock);
+    MixDigest(calendarDigest, calendar.size());
+    MixDigest(clockDigest, clock.size());
   }
   Mix(system);
   SecureWipe(std::span(system));
@@ -81,14 +84,18 @@ bool RandomPool::Seed(const RandomSeedSources& sources) {
 
 void RandomPool::Mix(std::span<const std::uint8_t> input) {
   Md5Digest digest = Md5(input);
+  MixDigest(digest, input.size());
+  SecureWipe(std::span(digest));
+}
+
+void RandomPool::MixDigest(const std::array<std::uint8_t, 16>& digest, std::size_t inputSize) {
   unsigned carry = 0;
   for (std::size_t i = state_.size(); i-- > 0;) {
     const unsigned sum = state_[i] + digest[i] + carry;
     state_[i] = static_cast<std::uint8_t>(sum);
     carry = sum >> 8;
   }
-  SecureWipe(std::span(digest));
-  bytesNeeded_ = input.size() >= bytesNeeded_ ? 0 : bytesNeeded_ - input.size();
+  bytesNeeded_ = inputSize >= bytesNeeded_ ? 0 : bytesNeeded_ - inputSize;
 }
 
 void RandomPool::NextOutputBlock() {

@@ -44,6 +44,8 @@ class RandomPool {
   // Adds MD5(input) to the state as big-endian numbers and counts the input
   // towards the bytes still needed.
   void Mix(std::span<const std::uint8_t> input);
+  // Adds an input's digest to the state and counts the input's bytes.
+  void MixDigest(const std::array<std::uint8_t, 16>& digest, std::size_t inputSize);
 
   // Fills out from successive blocks MD5(state), the state counting up by
   // one after each; or returns kCryptoNeedRandom while the pool is not
