@@ -148,9 +148,10 @@ TEST(RandomPoolSeedTest, MixesClocksUntilSeededThenThirtyTwoSystemBytes) {
   calendarReads = clockReads = 0;
   RandomPool pool;
   ASSERT_TRUE(pool.Seed({FixedCalendar, FixedClock, SystemBytesA}));
-  // 40 bytes a round: 13 rounds reach 512.
-  EXPECT_EQ(calendarReads, 13);
-  EXPECT_EQ(clockReads, 13);
+  // Each clock is read once (a processor-clock read is a system call) and
+  // mixed in every round: 40 bytes a round, 13 rounds reach 512.
+  EXPECT_EQ(calendarReads, 1);
+  EXPECT_EQ(clockReads, 1);
 
   const std::array<std::uint8_t, 36> calendar = FixedCalendar();
   const std::array<std::uint8_t, 4> clock = {0x04, 0x03, 0x02, 0x01};  // little-endian
