@@ -32,6 +32,16 @@ void Put(FunctionTable& table, std::uint32_t position, Function function) {
   if (position < table.count) table.entries[position] = reinterpret_cast<void*>(function);
 }
 
+// Each handle receives through the buffer the curl tool of the same build
+// uses (100 KiB rather than libcurl's 16 KiB): under Wine every read is a
+// Winsock call and a Schannel decryption, so the suite's module, not the
+// program, decides how many a body takes.
+CURL* EasyInitWithToolsBuffer() {
+  CURL* handle = curl_easy_init();
+  if (handle) curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 102400L);
+  return handle;
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
@@ -49,7 +59,7 @@ extern "C" __declspec(dllexport) int WINAPI InitLibs(FunctionTable* table) {
   if (table->count > kTableSize) table->count = kTableSize;
   for (std::uint32_t i = 0; i < table->count; ++i) table->entries[i] = nullptr;
   Put(*table, kPosEasyCleanup, &curl_easy_cleanup);
-  Put(*table, kPosEasyInit, &curl_easy_init);
+  Put(*table, kPosEasyInit, &EasyInitWithToolsBuffer);
   Put(*table, kPosEasyPerform, &curl_easy_perform);
   Put(*table, kPosEasySetopt, &curl_easy_setopt);
   Put(*table, kPosFormAdd, &curl_formadd);
