@@ -36,7 +36,7 @@ void Put(FunctionTable& table, std::uint32_t position, Function function) {
 // uses (100 KiB rather than libcurl's 16 KiB): under Wine every read is a
 // Winsock call and a Schannel decryption, so the suite's module, not the
 // program, decides how many a body takes.
-CURL* EasyInitWithToolsBuffer() {
+[[maybe_unused]] CURL* EasyInitWithToolsBuffer() {
   CURL* handle = curl_easy_init();
   if (handle) curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 102400L);
   return handle;
