@@ -88,7 +88,7 @@ void RandomPool::Mix(std::span<const std::uint8_t> input) {
   SecureWipe(std::span(digest));
 }
 
-void RandomPool::MixDigest(const std::array<std::uint8_t, 16>& digest, std::size_t inputSize) {
+void RandomPool::MixDigest(const Md5Digest& digest, std::size_t inputSize) {
   unsigned carry = 0;
   for (std::size_t i = state_.size(); i-- > 0;) {
     const unsigned sum = state_[i] + digest[i] + carry;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "crypto/md5.h"
 #include "crypto/os_random.h"
 
 namespace orvane {
@@ -45,7 +46,7 @@ class RandomPool {
   // towards the bytes still needed.
   void Mix(std::span<const std::uint8_t> input);
   // Adds an input's digest to the state and counts the input's bytes.
-  void MixDigest(const std::array<std::uint8_t, 16>& digest, std::size_t inputSize);
+  void MixDigest(const Md5Digest& digest, std::size_t inputSize);
 
   // Fills out from successive blocks MD5(state), the state counting up by
   // one after each; or returns kCryptoNeedRandom while the pool is not
