@@ -1,3 +1,4 @@
+// The suite's crash reporter as start-up drives it.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The process's DPI awareness, set once at start-up.
 #pragma once
 
 namespace orvane {

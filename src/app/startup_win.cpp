@@ -1,6 +1,5 @@
 #include "app/startup_win.h"
 
-#include "app/app_module_win.h"
 #include "base/com_apartment_win.h"
 #include "app/command_line_win.h"
 #include "app/crash_report_win.h"
@@ -11,7 +10,7 @@
 #include "browser/runtime_loader_win.h"
 #include "campaign/desktop_link_win.h"
 #include "base/windows_version_win.h"
-#include "window/web_browser_event_win.h"
+#include "window/main_window_client_win.h"
 
 namespace orvane {
 namespace {
@@ -28,14 +27,6 @@ void RunBrowserRole(HINSTANCE instance, const LaunchOptions& options) {
   if (IsRuntimeUsable() && LoadMainRuntime()) loader.mainEntry(instance, &TheChromeApp());
 }
 
-class AppModuleScope {
- public:
-  explicit AppModuleScope(HINSTANCE instance) { TheAppModule().Init(instance); }
-  ~AppModuleScope() { TheAppModule().Term(); }
-  AppModuleScope(const AppModuleScope&) = delete;
-  AppModuleScope& operator=(const AppModuleScope&) = delete;
-};
-
 }  // namespace
 
 int RunOrvane(HINSTANCE instance, const wchar_t* commandText) {
@@ -48,7 +39,6 @@ int RunOrvane(HINSTANCE instance, const wchar_t* commandText) {
   CrashReportHook crashReport;
   {
     ComApartment com;
-    AppModuleScope module(instance);
     crashReport.Start();
     RegisterShortcutPath();
     CheckLinkExpiry();
@@ -58,7 +48,7 @@ int RunOrvane(HINSTANCE instance, const wchar_t* commandText) {
     } else {
       RunBrowserRole(instance, options);
     }
-  }  // the module, then COM, are released here, before the crash reporter hears of the exit
+  }  // COM is released here, before the crash reporter hears of the exit
   crashReport.Exit();
   return 0;
 }

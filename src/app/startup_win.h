@@ -1,3 +1,4 @@
+// The process's life from entry to exit: start-up, role, shut-down.
 #pragma once
 
 #include <windows.h>

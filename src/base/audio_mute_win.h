@@ -1,3 +1,4 @@
+// Whether the default playback device is muted.
 #pragma once
 
 namespace orvane {

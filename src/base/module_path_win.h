@@ -1,3 +1,4 @@
+// The running executable's path and base name.
 #pragma once
 
 #include <string>

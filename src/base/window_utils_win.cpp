@@ -2,6 +2,7 @@
 
 #include "base/placement.h"
 #include "base/screen_dc_win.h"
+#include "base/system_function_win.h"
 
 namespace orvane {
 namespace {
@@ -86,6 +87,30 @@ bool CenterOnOwnerOrMonitor(HWND window) {
       CenteredPosition(area, reference, own.right - own.left, own.bottom - own.top);
   return SetWindowPos(window, nullptr, static_cast<int>(corner.x), static_cast<int>(corner.y), 0, 0,
                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+IconHandle SetWindowIcon(HWND window, int resourceId, WPARAM kind) {
+  const bool big = kind == ICON_BIG;
+  IconHandle icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
+                                                GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
+                                                GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), LR_DEFAULTCOLOR)));
+  if (icon) SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon.get()));
+  return icon;
+}
+
+void StopFlashing(HWND window) {
+  FLASHWINFO flash{};
+  flash.cbSize = sizeof(flash);
+  flash.hwnd = window;
+  flash.dwFlags = FLASHW_STOP;
+  FlashWindowEx(&flash);
+}
+
+void AllowMessageFromOtherLevels(UINT message) {
+  using ChangeWindowMessageFilterFunction = BOOL(WINAPI*)(UINT, DWORD);
+  if (auto allow = FindSystemFunction<ChangeWindowMessageFilterFunction>(L"User32.dll", "ChangeWindowMessageFilter")) {
+    allow(message, MSGFLT_ADD);
+  }
 }
 
 }  // namespace orvane

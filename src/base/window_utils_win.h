@@ -1,7 +1,9 @@
-// Screen DPI and window placement.
+// Screen DPI, window placement, and the window's icon and taskbar flashing.
 #pragma once
 
 #include <windows.h>
+
+#include "base/icon_handle_win.h"
 
 namespace orvane {
 
@@ -24,5 +26,18 @@ bool PlaceBottomRight(HWND window, HWND reference = nullptr);
 // of its monitor, kept inside that work area. Size, Z-order and activation
 // are left alone; without monitor information the window stays.
 bool CenterOnOwnerOrMonitor(HWND window);
+
+// Sets the program's icon resource as the window's big (ICON_BIG) or small
+// (ICON_SMALL) icon, at the system's size for that kind. The window shows
+// the icon; the caller keeps it until the window is gone. Empty when the
+// resource cannot be loaded.
+IconHandle SetWindowIcon(HWND window, int resourceId, WPARAM kind);
+
+// Ends the flashing of the window's taskbar button.
+void StopFlashing(HWND window);
+
+// Lets message reach the process's windows from processes at another
+// integrity level, where the system has the filter.
+void AllowMessageFromOtherLevels(UINT message);
 
 }  // namespace orvane

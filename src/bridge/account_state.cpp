@@ -2,6 +2,16 @@
 
 namespace orvane {
 
+PageAccountState PageAccountStateFrom(const AccountView& view,
+                                      const std::function<std::u16string(const std::u16string&)>& avatarBase64) {
+  PageAccountState state;
+  state.loggedIn = view.loggedIn;
+  state.userName = view.displayName;
+  state.vid = view.vid;
+  if (!view.avatarPath.empty()) state.avatarBase64 = avatarBase64(view.avatarPath);
+  return state;
+}
+
 ReplyData AccountStateData(const PageAccountState& state) {
   ReplyData data;
   data.Number("Logined", state.loggedIn);

@@ -2,10 +2,12 @@
 // login and logout pushes: "Logined", "UserName", "VID", "UserAvatar".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "bridge/reply.h"
+#include "suite/account_record.h"
 
 namespace orvane {
 
@@ -18,6 +20,11 @@ struct PageAccountState {
   std::u16string vid;
   std::u16string avatarBase64;
 };
+
+// The page's account from one copy of the record; avatarBase64 turns the
+// avatar file's path into its Base64 text and is asked only for a path.
+PageAccountState PageAccountStateFrom(const AccountView& view,
+                                      const std::function<std::u16string(const std::u16string&)>& avatarBase64);
 
 // The four members, texts escaped as JSON strings.
 ReplyData AccountStateData(const PageAccountState& state);

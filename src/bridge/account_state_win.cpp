@@ -6,13 +6,9 @@
 namespace orvane {
 
 PageAccountState CurrentAccountState() {
-  CVelVipHelper& account = CVelVipHelper::Instance();
-  PageAccountState state;
-  state.loggedIn = account.IsLoggedIn() ? 1 : 0;
-  state.userName = ToPageText(account.GetDisplayName());
-  state.vid = ToPageText(account.GetVid());
-  state.avatarBase64 = ToPageText(account.GetAvatarBase64());
-  return state;
+  return PageAccountStateFrom(CVelVipHelper::Instance().View(), [](const std::u16string& path) {
+    return ToPageText(AvatarFileBase64(FromPageText(path)));
+  });
 }
 
 }  // namespace orvane

@@ -1,3 +1,4 @@
+// The bridge's command table: which commands "reader" has, added in their order.
 #pragma once
 
 #include "bridge/dispatcher.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace orvane {
 
@@ -22,7 +21,6 @@ class PageWindow {
 
   virtual bool IsMinimized() const = 0;
   virtual bool IsForeground() const = 0;
-  virtual std::wstring PageUrl() const = 0;
   // The window's handle, as the owner of dialogs the page opens; 0 when
   // there is no window.
   virtual std::uintptr_t OwnerHandle() const { return 0; }

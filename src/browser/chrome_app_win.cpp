@@ -68,4 +68,6 @@ ChromeApp theChromeApp;
 
 ChromeApp& TheChromeApp() { return theChromeApp; }
 
+std::wstring DefaultPageUrl() { return DefaultPageUrl(deployment::kWebHost); }
+
 }  // namespace orvane

@@ -51,4 +51,8 @@ class ChromeApp final : public runtime::ExternalShellApp {
 // The one application object, made before the process entry runs.
 ChromeApp& TheChromeApp();
 
+// The start page on the deployment's web host, plain http, without a query:
+// what the main window names before the application hands it the start URL.
+std::wstring DefaultPageUrl();
+
 }  // namespace orvane

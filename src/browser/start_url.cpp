@@ -1,17 +1,27 @@
 #include "browser/start_url.h"
 
 namespace orvane {
+namespace {
+
+std::wstring PageUrl(std::wstring_view scheme, std::string_view webHost) {
+  std::wstring url(scheme);
+  for (char c : webHost) url += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return url + L"/orvane.html";
+}
+
+}  // namespace
 
 std::wstring ComposeStartUrl(std::string_view webHost, std::uint32_t tick,
                              std::wstring_view appName, std::wstring_view extParam) {
-  std::wstring url = L"https://";
-  for (char c : webHost) url += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  url += L"/orvane.html?t=";
+  std::wstring url = PageUrl(L"https://", webHost);
+  url += L"?t=";
   url += std::to_wstring(tick);
   url += L"&appname=";
   url += appName;
   url += extParam;
   return url;
 }
+
+std::wstring DefaultPageUrl(std::string_view webHost) { return PageUrl(L"http://", webHost); }
 
 }  // namespace orvane

@@ -12,4 +12,8 @@ namespace orvane {
 std::wstring ComposeStartUrl(std::string_view webHost, std::uint32_t tick,
                              std::wstring_view appName, std::wstring_view extParam);
 
+// http://<web host>/orvane.html: the page the main window names before the
+// browser application hands it the start URL.
+std::wstring DefaultPageUrl(std::string_view webHost);
+
 }  // namespace orvane

@@ -1,3 +1,4 @@
+// The installed suite's edition and whether its account panel is usable.
 #pragma once
 
 namespace orvane {

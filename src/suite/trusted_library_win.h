@@ -1,3 +1,4 @@
+// Loading the suite's modules only from where they may be trusted.
 #pragma once
 
 #include <windows.h>

@@ -92,25 +92,15 @@ void CVelVipHelper::Initialise() {
   record_.InitialiseOnce(&SuiteReportsLoggedIn, [this] { ConnectExperienceClient(this); });
 }
 
-bool CVelVipHelper::IsLoggedIn() {
+AccountView CVelVipHelper::View() {
   Initialise();
-  return record_.View().loggedIn != 0;
+  return record_.View();
 }
 
-std::wstring CVelVipHelper::GetDisplayName() {
-  Initialise();
-  return Wide(record_.View().displayName);
-}
-
-std::wstring CVelVipHelper::GetVid() {
-  Initialise();
-  return Wide(record_.View().vid);
-}
-
-std::wstring CVelVipHelper::GetAvatarBase64() {
-  Initialise();
-  return AvatarFileBase64(Wide(record_.View().avatarPath));
-}
+bool CVelVipHelper::IsLoggedIn() { return View().loggedIn != 0; }
+std::wstring CVelVipHelper::GetDisplayName() { return Wide(View().displayName); }
+std::wstring CVelVipHelper::GetVid() { return Wide(View().vid); }
+std::wstring CVelVipHelper::GetAvatarBase64() { return AvatarFileBase64(Wide(View().avatarPath)); }
 
 void CVelVipHelper::RegisterWindow(HWND window) {
   record_.RegisterWindow(reinterpret_cast<AccountWindows::Window>(window));

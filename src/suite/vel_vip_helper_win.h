@@ -34,6 +34,10 @@ class CVelVipHelper final : public idkit::IVelExpClientListener {
   // when logged in the account read.
   void Initialise();
 
+  // One consistent copy of the record, after Initialise: what a reply or a
+  // push shows is never half a login and half a logout.
+  AccountView View();
+
   bool IsLoggedIn();
   std::wstring GetDisplayName();
   std::wstring GetVid();

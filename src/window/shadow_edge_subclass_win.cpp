@@ -1,7 +1,5 @@
 #include "window/shadow_edge_subclass_win.h"
 
-#include "window/shadow_edge_window_win.h"
-
 namespace orvane {
 
 LRESULT CShadowEdgeSubclass::ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -16,7 +14,7 @@ LRESULT CShadowEdgeSubclass::ProcessWindowMessage(UINT message, WPARAM wParam, L
       if (wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED) {
         shadow_->Hide();
       } else {
-        shadow_->Show(TRUE, 0);
+        shadow_->ShowBesideOwner();
       }
       break;
     case WM_SHOWWINDOW:

@@ -9,11 +9,23 @@
 
 namespace orvane {
 
-class CShadowEdgeWindow;
+// What the owner's messages ask of the shadow.
+class OwnerFollower {
+ public:
+  virtual void Move(const RECT& ownerRect) = 0;
+  virtual void Hide() = 0;
+  // Placed and shown beside the owner when the owner is visible.
+  virtual void ShowBesideOwner() = 0;
+  // Shown a moment later, once the owner has settled.
+  virtual void StartDeferredShow() = 0;
+
+ protected:
+  ~OwnerFollower() = default;
+};
 
 class CShadowEdgeSubclass final : public WindowImpl {
  public:
-  explicit CShadowEdgeSubclass(CShadowEdgeWindow& shadow) : shadow_(&shadow) {}
+  explicit CShadowEdgeSubclass(OwnerFollower& shadow) : shadow_(&shadow) {}
 
   void Attach(HWND owner) { owner_ = owner; }
   HWND owner() const { return owner_; }
@@ -32,7 +44,7 @@ class CShadowEdgeSubclass final : public WindowImpl {
   void MoveToOwner();
 
   HWND owner_ = nullptr;
-  CShadowEdgeWindow* shadow_;
+  OwnerFollower* shadow_;
 };
 
 }  // namespace orvane

@@ -43,4 +43,12 @@ using ShadowEdgePtr = std::unique_ptr<IShadowEdge, ShadowEdgeRelease>;
 // A new shadow edge, or null when none can be made.
 ShadowEdgePtr CreateShadowEdge();
 
+// The program's shadow around owner, drawn from its image resource; both
+// empty when the image or the window cannot be had.
+struct AttachedShadowEdge {
+  ShadowEdgePtr edge;
+  HWND window = nullptr;
+};
+AttachedShadowEdge AttachShadowEdge(HWND owner);
+
 }  // namespace orvane

@@ -5,6 +5,7 @@
 
 #include "base/device_context_win.h"
 #include "base/gdi_object_win.h"
+#include "window/png_resource_win.h"
 
 namespace orvane {
 namespace {
@@ -63,6 +64,14 @@ struct CShadowEdgeWindow::Frame {
 void CShadowEdgeWindow::FrameDeleter::operator()(Frame* frame) const { delete frame; }
 
 ShadowEdgePtr CreateShadowEdge() { return ShadowEdgePtr(new (std::nothrow) CShadowEdgeWindow()); }
+
+AttachedShadowEdge AttachShadowEdge(HWND owner) {
+  ShadowEdgePtr edge = CreateShadowEdge();
+  if (!edge) return {};
+  const HWND window = edge->Create(owner, nullptr, LoadPngResource(kShadowEdgeImageId).release(), TRUE);
+  if (!window) return {};
+  return {std::move(edge), window};
+}
 
 CShadowEdgeWindow::CShadowEdgeWindow() : subclass_(std::make_unique<CShadowEdgeSubclass>(*this)) {}
 

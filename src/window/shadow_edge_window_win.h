@@ -20,7 +20,7 @@ inline constexpr wchar_t kShadowEdgeClass[] = L"Orvane:ShadowEdge";
 inline constexpr UINT_PTR kTimerDeferredShow = 10000;
 inline constexpr UINT kDeferredShowMs = 20;
 
-class CShadowEdgeWindow final : public WindowImpl, public IShadowEdge {
+class CShadowEdgeWindow final : public WindowImpl, public IShadowEdge, public OwnerFollower {
  public:
   CShadowEdgeWindow();
   ~CShadowEdgeWindow() override;
@@ -31,12 +31,14 @@ class CShadowEdgeWindow final : public WindowImpl, public IShadowEdge {
                       DWORD messageMapId) override;
   BOOL Show(BOOL show, LPARAM unused) override;
 
-  // What the owner's messages ask of the shadow.
   void Place();
-  void Move(const RECT& ownerRect);
   void Paint();
-  void Hide();
-  void StartDeferredShow();
+
+  // OwnerFollower
+  void Move(const RECT& ownerRect) override;
+  void Hide() override;
+  void ShowBesideOwner() override { Show(TRUE, 0); }
+  void StartDeferredShow() override;
 
  protected:
   LRESULT ProcessWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;

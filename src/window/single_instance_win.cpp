@@ -11,7 +11,7 @@
 #include "base/wide_text.h"
 #include "base/windows_version_win.h"
 #include "window/instance_order.h"
-#include "window/web_browser_event_win.h"
+#include "window/main_window_names.h"
 
 namespace orvane {
 namespace {

@@ -12,5 +12,9 @@ TEST(StartUrlTest, QueryThenTheLaunchParameterAtTheVeryEnd) {
             L"https://mall.example.com/orvane.html?t=4294967295&appname=Renamed");
 }
 
+TEST(StartUrlTest, TheDefaultPageIsPlainHttpWithoutAQuery) {
+  EXPECT_EQ(DefaultPageUrl("www.orvane.localhost:8443"), L"http://www.orvane.localhost:8443/orvane.html");
+}
+
 }  // namespace
 }  // namespace orvane

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "window/web_browser_event_win.h"
+#include "window/main_window_win.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
 // The main window driven as the runtime drives it, with a runtime double
 // that records every call and makes a real host window with a render widget.
-#include "window/web_browser_event_win.h"
+#include "window/main_window_win.h"
 
 #include <windows.h>
 #include <shlobj.h>
