@@ -28,7 +28,7 @@ struct EventKind {
 };
 
 struct RegistryKind {
-  static constexpr wchar_t kKey[] = L"Software\\Orvane\\Tests\\UniqueHandle";
+  static constexpr wchar_t kKey[] = L"Software\\OrvaneUniqueHandleTest";
   using Owner = RegistryKey;
   ~RegistryKind() { RegDeleteKeyW(HKEY_CURRENT_USER, kKey); }
   HKEY Make() {
