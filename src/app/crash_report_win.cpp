@@ -22,7 +22,7 @@ void CrashReportHook::Start() {
   const std::wstring path = GetSuiteFolder() + L"\\CrashReport.dll";
   if (!PassesSuiteIntegrityCheck(path)) return;
   // Kept for the life of the process: its handlers may run to the last moment.
-  module_ = LoadedModule(LoadLibraryFromPath(path.c_str())).KeepForProcess();
+  module_ = LoadLibraryFromPath(path.c_str());
   if (module_) CallExport<suite::CrashReportInitialize>(module_, suite::kCrashReportInitialize);
 }
 

@@ -3,41 +3,31 @@
 
 #include <unknwn.h>
 
-#include <utility>
+#include "base/unique_handle.h"
 
 namespace orvane {
 
 template <typename Interface>
-class ComPtr {
+struct ComReferenceTraits {
+  using Handle = Interface*;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle pointer) { pointer->Release(); }
+};
+
+// Takes no reference of its own: constructing or resetting it from a pointer
+// adopts the reference the pointer came with, and it is never copied.
+template <typename Interface>
+class ComPtr : public UniqueHandle<ComReferenceTraits<Interface>> {
+  using Owner = UniqueHandle<ComReferenceTraits<Interface>>;
+
  public:
+  using Owner::Owner;
   ComPtr() = default;
-  ~ComPtr() { reset(); }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-  ComPtr& operator=(ComPtr&& other) noexcept {
-    if (this != &other) {
-      reset();
-      pointer_ = std::exchange(other.pointer_, nullptr);
-    }
-    return *this;
-  }
 
-  Interface* get() const { return pointer_; }
-  Interface* operator->() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
+  Interface* operator->() const { return this->get(); }
   // For functions that hand out a new reference; any held one is released.
-  Interface** put() {
-    reset();
-    return &pointer_;
-  }
-  void** put_void() { return reinterpret_cast<void**>(put()); }
-  void reset() {
-    if (pointer_) std::exchange(pointer_, nullptr)->Release();
-  }
-
- private:
-  Interface* pointer_ = nullptr;
+  using Owner::put;
+  void** put_void() { return reinterpret_cast<void**>(this->put()); }
 };
 
 }  // namespace orvane

@@ -4,31 +4,22 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "base/unique_handle.h"
 
 namespace orvane {
 
-class GlobalMemory {
- public:
-  GlobalMemory() = default;
-  GlobalMemory(UINT flags, SIZE_T size) : handle_(GlobalAlloc(flags, size)) {}
-  ~GlobalMemory() { reset(); }
-  GlobalMemory(const GlobalMemory&) = delete;
-  GlobalMemory& operator=(const GlobalMemory&) = delete;
-  GlobalMemory(GlobalMemory&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GlobalMemory& operator=(GlobalMemory&& other) noexcept {
-    if (this != &other) {
-      reset();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
+struct GlobalMemoryTraits {
+  using Handle = HGLOBAL;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle block) { GlobalFree(block); }
+};
 
-  HGLOBAL get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void reset() {
-    if (handle_) GlobalFree(std::exchange(handle_, nullptr));
-  }
+class GlobalMemory : public UniqueHandle<GlobalMemoryTraits> {
+ public:
+  using UniqueHandle::UniqueHandle;
+  GlobalMemory() = default;
+  // A new block; empty when the allocation fails.
+  GlobalMemory(UINT flags, SIZE_T size) : UniqueHandle(GlobalAlloc(flags, size)) {}
 
   class Lock {
    public:
@@ -44,9 +35,6 @@ class GlobalMemory {
     HGLOBAL handle_;
     void* bytes_;
   };
-
- private:
-  HGLOBAL handle_ = nullptr;
 };
 
 }  // namespace orvane

@@ -6,14 +6,14 @@
 
 namespace orvane {
 
-std::optional<Json::Value> ParseJsonDocument(std::string_view text) {
+std::optional<Json::Value> ParseJsonDocument(std::string_view text, int nestingLimit) {
   try {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["allowComments"] = false;
     builder["failIfExtra"] = true;
     builder["rejectDupKeys"] = false;
-    builder["stackLimit"] = kJsonNestingLimit;
+    builder["stackLimit"] = nestingLimit;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;

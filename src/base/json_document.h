@@ -11,6 +11,8 @@ namespace orvane {
 
 inline constexpr int kJsonNestingLimit = 64;
 
-std::optional<Json::Value> ParseJsonDocument(std::string_view text);
+// Nothing when the text is not one JSON value (comments and anything after
+// the value refused) or nests deeper than nestingLimit.
+std::optional<Json::Value> ParseJsonDocument(std::string_view text, int nestingLimit = kJsonNestingLimit);
 
 }  // namespace orvane

@@ -4,29 +4,36 @@
 
 namespace orvane {
 
-RegistryKey RegistryKey::Open(HKEY root, const wchar_t* subKey, REGSAM access) {
-  RegistryKey key;
+RegistryKey OpenRegistryKey(HKEY root, const wchar_t* subKey, REGSAM access) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, subKey, 0, access, &opened) == ERROR_SUCCESS) key.key_ = opened;
-  return key;
+  if (RegOpenKeyExW(root, subKey, 0, access, &opened) != ERROR_SUCCESS) return RegistryKey();
+  return RegistryKey(opened);
 }
 
-std::optional<std::wstring> RegistryKey::ReadString(const wchar_t* valueName, DWORD maxBytes,
-                                                    bool growOnMoreData) const {
-  if (!key_ || maxBytes == 0) return std::nullopt;
+RegistryKey CreateRegistryKey(HKEY root, const wchar_t* subKey, REGSAM access) {
+  HKEY created = nullptr;
+  if (RegCreateKeyExW(root, subKey, 0, nullptr, 0, access, nullptr, &created, nullptr) != ERROR_SUCCESS) {
+    return RegistryKey();
+  }
+  return RegistryKey(created);
+}
+
+std::optional<std::wstring> ReadRegistryString(HKEY key, const wchar_t* valueName, DWORD maxBytes,
+                                               bool growOnMoreData) {
+  if (!key || maxBytes == 0) return std::nullopt;
   return ReadRegistryText(
       [&](void* data, DWORD* bytes) {
-        return RegQueryValueExW(key_, valueName, nullptr, nullptr, static_cast<BYTE*>(data), bytes);
+        return RegQueryValueExW(key, valueName, nullptr, nullptr, static_cast<BYTE*>(data), bytes);
       },
       {maxBytes, growOnMoreData});
 }
 
-std::optional<DWORD> RegistryKey::ReadDword(const wchar_t* valueName) const {
-  if (!key_) return std::nullopt;
+std::optional<DWORD> ReadRegistryDword(HKEY key, const wchar_t* valueName) {
+  if (!key) return std::nullopt;
   DWORD value = 0;
   DWORD bytes = sizeof(value);
   DWORD type = 0;
-  if (RegQueryValueExW(key_, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) !=
+  if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) !=
           ERROR_SUCCESS ||
       type != REG_DWORD) {
     return std::nullopt;

@@ -1,49 +1,37 @@
-// An open registry key, and reading string values from one.
+// An open registry key, and opening, creating and reading values of one.
 #pragma once
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
-#include <utility>
+
+#include "base/unique_handle.h"
 
 namespace orvane {
 
-class RegistryKey {
- public:
-  RegistryKey() = default;
-  ~RegistryKey() { reset(); }
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-  RegistryKey& operator=(RegistryKey&& other) noexcept {
-    if (this != &other) {
-      reset();
-      key_ = std::exchange(other.key_, nullptr);
-    }
-    return *this;
-  }
-
-  // The key opened for reading with the given access, or an empty object.
-  static RegistryKey Open(HKEY root, const wchar_t* subKey, REGSAM access = KEY_READ);
-
-  HKEY get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
-  void reset() {
-    if (key_) RegCloseKey(key_);
-    key_ = nullptr;
-  }
-
-  // The value's data as text, up to its first zero, read into a buffer of
-  // maxBytes zero-filled bytes. With growOnMoreData a larger value is read
-  // again into a buffer of its own size; without, it counts as absent.
-  std::optional<std::wstring> ReadString(const wchar_t* valueName, DWORD maxBytes,
-                                         bool growOnMoreData = false) const;
-
-  std::optional<DWORD> ReadDword(const wchar_t* valueName) const;
-
- private:
-  HKEY key_ = nullptr;
+struct RegistryKeyTraits {
+  using Handle = HKEY;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle key) { RegCloseKey(key); }
 };
+
+using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+
+// The key opened with the given access, or an empty owner.
+RegistryKey OpenRegistryKey(HKEY root, const wchar_t* subKey, REGSAM access = KEY_READ);
+
+// The key opened with the given access, made first when it is missing; or an
+// empty owner.
+RegistryKey CreateRegistryKey(HKEY root, const wchar_t* subKey, REGSAM access);
+
+// The value's data as text, up to its first zero, read into a buffer of
+// maxBytes zero-filled bytes. With growOnMoreData a larger value is read
+// again into a buffer of its own size; without, it counts as absent.
+std::optional<std::wstring> ReadRegistryString(HKEY key, const wchar_t* valueName, DWORD maxBytes,
+                                               bool growOnMoreData = false);
+
+// The value when it is a REG_DWORD.
+std::optional<DWORD> ReadRegistryDword(HKEY key, const wchar_t* valueName);
 
 }  // namespace orvane

@@ -3,22 +3,19 @@
 
 #include <windows.h>
 
+#include "base/unique_handle.h"
+
 namespace orvane {
 
-class ScreenDC {
+struct ScreenDCTraits {
+  using Handle = HDC;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle dc) { ReleaseDC(nullptr, dc); }
+};
+
+class ScreenDC : public UniqueHandle<ScreenDCTraits> {
  public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
-  ~ScreenDC() {
-    if (dc_) ReleaseDC(nullptr, dc_);
-  }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-
-  HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
-
- private:
-  HDC dc_;
+  ScreenDC() : UniqueHandle(GetDC(nullptr)) {}
 };
 
 }  // namespace orvane

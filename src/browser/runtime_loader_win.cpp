@@ -30,8 +30,8 @@ bool IsSignedRuntimeFile(const std::wstring& path) {
 
 // The runtime runs until the process ends: its modules are never freed.
 runtime::ChromeShellFunction KeepAndFindEntry(LoadedModule module) {
-  const auto entry = module.Export<runtime::ChromeShellFunction>(runtime::kChromeShellExport);
-  if (entry) module.KeepForProcess();
+  const auto entry = ExportOf<runtime::ChromeShellFunction>(module.get(), runtime::kChromeShellExport);
+  if (entry) module.release();
   return entry;
 }
 
@@ -100,8 +100,8 @@ bool LoadMainRuntime() {
   const std::wstring chrome = VersionFolderFile(L"chrome.dll");
   const std::wstring elf = VersionFolderFile(L"chrome_elf.dll");
   if (!IsSignedRuntimeFile(chrome) || !IsSignedRuntimeFile(elf)) return false;
-  // chrome.dll expects it loaded, for as long as chrome.dll is.
-  LoadedModule(LoadLibraryFromPath(elf.c_str())).KeepForProcess();
+  // chrome.dll expects it loaded for as long as chrome.dll is: never freed.
+  LoadLibraryFromPath(elf.c_str());
   loader.mainEntry = KeepAndFindEntry(LoadedModule(LoadLibraryFromPath(chrome.c_str())));
   return loader.mainEntry != nullptr;
 }

@@ -22,7 +22,7 @@ std::wstring NetModulePath() {
 
 NetModule::~NetModule() {
   std::lock_guard guard(lock_);
-  module_.Reset();
+  module_.reset();
 }
 
 curl::Functions NetModule::Ensure() {
@@ -38,7 +38,7 @@ bool NetModule::Load() {
   if (path.empty() || !IsExistingFile(path) || !IsSignedByMaker(path)) return false;
   module_ = LoadedModule(LoadLibraryFromPath(path.c_str()));
   if (!module_) return false;
-  const auto initLibs = module_.Export<NetModuleInitLibs>(kNetModuleInitLibs);
+  const auto initLibs = ExportOf<NetModuleInitLibs>(module_.get(), kNetModuleInitLibs);
   table_ = {};
   table_.count = curl::kTableSize;
   bool loaded = initLibs && initLibs(&table_) >= 0;
@@ -47,7 +47,7 @@ bool NetModule::Load() {
     loaded = functions_.globalInit && functions_.globalInit(curl::kGlobalWin32) == curl::kOk;
   }
   if (!loaded) {
-    module_.Reset();
+    module_.reset();
     table_ = {};
     functions_ = {};
   }

@@ -13,12 +13,12 @@ idkit::IShareData* LoadSuiteShareData() {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return nullptr;
   LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpData.dll").c_str()));
-  const auto create = module.Export<idkit::CreateShareData>(idkit::kCreateShareData);
+  const auto create = ExportOf<idkit::CreateShareData>(module.get(), idkit::kCreateShareData);
   if (!create) return nullptr;
   idkit::IShareData* data = create(0, 0);
   if (!data || !data->Initialise(suite::kAccountAppId, 0)) return nullptr;
   // Stays loaded for the rest of the process, as the data object lives in it.
-  module.KeepForProcess();
+  module.release();
   return data;
 }
 

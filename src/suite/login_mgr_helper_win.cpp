@@ -48,7 +48,7 @@ bool CLoginMgrHelper::Initialise() {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return false;
   LoadedModule module(LoadTrustedLibrary((folder + L"\\VelLogin.dll").c_str()));
-  const auto getModule = module.Export<suite::LoginGetModuleW>(suite::kLoginGetModuleW);
+  const auto getModule = ExportOf<suite::LoginGetModuleW>(module.get(), suite::kLoginGetModuleW);
   if (!getModule) return false;
   suite::ILoginModule* loginModule = nullptr;
   if (FAILED(getModule(&loginModule)) || !loginModule) return false;
@@ -68,7 +68,7 @@ void CLoginMgrHelper::Uninitialise() {
     loginModule_->Shutdown();
   }
   loginModule_ = nullptr;
-  module_.Reset();
+  module_.reset();
   initialised_ = false;
 }
 

@@ -28,8 +28,8 @@ bool CVelPublicDLLHelper::Load(bool requireDrivePath) {
 bool CVelPublicDLLHelper::LoadOnce(const std::wstring& path) {
   module_ = LoadedModule(LoadTrustedLibrary(path.c_str()));
   if (!module_) return false;
-  const auto initLibs = module_.Export<suite::PublicModuleInitLibs>(suite::kInitLibs);
-  createObject_ = module_.Export<suite::PublicModuleCreateObject>(suite::kCreateObject);
+  const auto initLibs = ExportOf<suite::PublicModuleInitLibs>(module_.get(), suite::kInitLibs);
+  createObject_ = ExportOf<suite::PublicModuleCreateObject>(module_.get(), suite::kCreateObject);
   bool keep = false;
   if (initLibs) {
     exports_.count = 256;
@@ -38,7 +38,7 @@ bool CVelPublicDLLHelper::LoadOnce(const std::wstring& path) {
     keep = createObject_ != nullptr;
   }
   if (!keep) {
-    module_.Reset();
+    module_.reset();
     createObject_ = nullptr;
     exports_ = {};
   }

@@ -80,7 +80,8 @@ unsigned DetectSuiteEdition() {
 }
 
 bool IsSpeedEdition() {
-  return RegistryKey::Open(HKEY_CURRENT_USER, L"SOFTWARE\\VelSafe").ReadDword(L"safe_kvik").value_or(0) != 0;
+  const RegistryKey suite = OpenRegistryKey(HKEY_CURRENT_USER, L"SOFTWARE\\VelSafe");
+  return ReadRegistryDword(suite.get(), L"safe_kvik").value_or(0) != 0;
 }
 
 int IsIdPanelUsable() {

@@ -22,9 +22,8 @@ std::wstring WithBackslash(const std::wstring& folder) {
 }
 
 std::wstring ReadPath(const wchar_t* key, REGSAM access, DWORD maxBytes, bool grow) {
-  return RegistryKey::Open(HKEY_LOCAL_MACHINE, key, access)
-      .ReadString(L"Path", maxBytes, grow)
-      .value_or(std::wstring());
+  const RegistryKey opened = OpenRegistryKey(HKEY_LOCAL_MACHINE, key, access);
+  return ReadRegistryString(opened.get(), L"Path", maxBytes, grow).value_or(std::wstring());
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ std::size_t ReadFromRegistry(const wchar_t* section, const wchar_t* valueName, w
                              std::size_t capacity) {
   wchar_t key[MAX_PATH] = {};
   if (std::swprintf(key, MAX_PATH, L"%ls\\%ls", kRecordsKey, section) < 0) return 0;
-  const RegistryKey record =
-      RegistryKey::Open(HKEY_LOCAL_MACHINE, key, KEY_READ | KEY_WOW64_32KEY);
+  const RegistryKey record = OpenRegistryKey(HKEY_LOCAL_MACHINE, key, KEY_READ | KEY_WOW64_32KEY);
   if (!record) return 0;
   DWORD bytes = static_cast<DWORD>(capacity * sizeof(wchar_t));
   if (RegQueryValueExW(record.get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(output),

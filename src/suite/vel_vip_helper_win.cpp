@@ -48,13 +48,13 @@ void ConnectExperienceClient(idkit::IVelExpClientListener* listener) {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return;
   LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpClient.dll").c_str()));
-  const auto create = module.Export<idkit::CreateExpClient>(idkit::kCreateExpClient);
+  const auto create = ExportOf<idkit::CreateExpClient>(module.get(), idkit::kCreateExpClient);
   if (!create) return;
   idkit::IVelExpClient* client = create(suite::kAccountAppId, 0);
   if (!client) return;
   client->Connect(idkit::kExpClientMode);
   client->RegisterListener(listener);
-  module.KeepForProcess();
+  module.release();
 }
 
 // Calls the experience login manager once, unloading its module right after.
@@ -63,7 +63,7 @@ int WithLoginManager(Call call) {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return 0;
   LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpLogin.dll").c_str()));
-  const auto create = module.Export<suite::CreateVelLoginMgr>(suite::kCreateVelLoginMgr);
+  const auto create = ExportOf<suite::CreateVelLoginMgr>(module.get(), suite::kCreateVelLoginMgr);
   if (!create) return 0;
   suite::IVelLoginMgr* manager = create(0, 0);
   if (!manager) return 0;

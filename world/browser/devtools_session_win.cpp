@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "json_text.h"
+#include "base/json_document.h"
 
 namespace orvane::velbrow {
 
@@ -89,7 +90,7 @@ void DevToolsSession::ReceiveLoop() {
 }
 
 void DevToolsSession::Dispatch(const std::string& text) {
-  const std::optional<Json::Value> parsed = ParseJson(text);
+  const std::optional<Json::Value> parsed = ParseJsonDocument(text, kJsonDepthLimit);
   if (!parsed || !parsed->isObject()) return;
   const Json::Value& message = *parsed;
   const std::string sessionId = StringMember(message, "sessionId").value_or("");

@@ -7,6 +7,7 @@
 #include "frame_image_win.h"
 #include "json_text.h"
 #include "world_trace_win.h"
+#include "base/json_document.h"
 #include "base/wide_utf8_win.h"
 
 namespace orvane::velbrow {
@@ -300,7 +301,7 @@ void PageSession::HandleBindingCall(const Json::Value& params) {
   if (name != kBindingName) return;
   const std::optional<std::string> payload = StringMember(params, "payload");
   if (!payload || payload->size() > kMaxPageCallText + kMaxMethodName + 64) return;
-  const std::optional<Json::Value> call = ParseJson(*payload);
+  const std::optional<Json::Value> call = ParseJsonDocument(*payload, kJsonDepthLimit);
   if (!call || !call->isArray() || call->size() != 2 || !(*call)[0].isString() || !(*call)[1].isString()) return;
   const std::string method = (*call)[0].asString();
   const std::string text = (*call)[1].asString();

@@ -5,7 +5,8 @@
 #include <ws2tcpip.h>
 
 #include <cstdint>
-#include <utility>
+
+#include "base/unique_handle.h"
 
 namespace orvane::velbrow {
 
@@ -26,32 +27,13 @@ class WinsockScope {
   bool started_ = false;
 };
 
-class Socket {
- public:
-  Socket() = default;
-  explicit Socket(SOCKET socket) : socket_(socket) {}
-  ~Socket() { reset(); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  Socket(Socket&& other) noexcept : socket_(std::exchange(other.socket_, INVALID_SOCKET)) {}
-  Socket& operator=(Socket&& other) noexcept {
-    if (this != &other) {
-      reset();
-      socket_ = std::exchange(other.socket_, INVALID_SOCKET);
-    }
-    return *this;
-  }
-
-  SOCKET get() const { return socket_; }
-  explicit operator bool() const { return socket_ != INVALID_SOCKET; }
-  void reset(SOCKET socket = INVALID_SOCKET) {
-    if (socket_ != INVALID_SOCKET) closesocket(socket_);
-    socket_ = socket;
-  }
-
- private:
-  SOCKET socket_ = INVALID_SOCKET;
+struct SocketTraits {
+  using Handle = SOCKET;
+  static Handle Invalid() { return INVALID_SOCKET; }
+  static void Close(Handle socket) { closesocket(socket); }
 };
+
+using Socket = UniqueHandle<SocketTraits>;
 
 // A TCP connection to 127.0.0.1:port, or an empty socket.
 Socket ConnectLoopback(std::uint16_t port);

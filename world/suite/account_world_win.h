@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 
+#include "base/registry_key_win.h"
+
 namespace orvane::world {
 
 inline constexpr wchar_t kAccountKey[] = L"Software\\VelSafe\\World\\Account";
@@ -31,30 +33,22 @@ inline constexpr ULONG_PTR kLogout = 2;
 inline constexpr UINT kClientLoggedIn = WM_APP + 1;
 inline constexpr UINT kClientLoggedOut = WM_APP + 2;
 
-// An open registry key of the world's.
+// The world's account key, opened for reading or made for writing.
 class WorldKey {
  public:
-  WorldKey(bool write) {
-    if (write) {
-      RegCreateKeyExW(HKEY_CURRENT_USER, kAccountKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
-    } else {
-      RegOpenKeyExW(HKEY_CURRENT_USER, kAccountKey, 0, KEY_READ, &key_);
-    }
-  }
-  ~WorldKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  WorldKey(const WorldKey&) = delete;
-  WorldKey& operator=(const WorldKey&) = delete;
-  HKEY get() const { return key_; }
+  WorldKey(bool write)
+      : key_(write ? CreateRegistryKey(HKEY_CURRENT_USER, kAccountKey, KEY_READ | KEY_WRITE)
+                   : OpenRegistryKey(HKEY_CURRENT_USER, kAccountKey, KEY_READ)) {}
+  HKEY get() const { return key_.get(); }
 
   bool ReadText(const wchar_t* name, std::wstring& text) const {
-    if (!key_) return false;
+    const HKEY key = key_.get();
+    if (!key) return false;
     DWORD type = 0, bytes = 0;
-    if (RegQueryValueExW(key_, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || type != REG_SZ) return false;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || type != REG_SZ) return false;
     std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
     bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &bytes) != ERROR_SUCCESS) {
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &bytes) != ERROR_SUCCESS) {
       return false;
     }
     value.resize(wcsnlen(value.c_str(), value.size()));
@@ -62,22 +56,23 @@ class WorldKey {
     return true;
   }
   bool ReadDword(const wchar_t* name, DWORD& value) const {
-    if (!key_) return false;
+    const HKEY key = key_.get();
+    if (!key) return false;
     DWORD type = 0, bytes = sizeof(value);
-    return RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) == ERROR_SUCCESS &&
+    return RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) == ERROR_SUCCESS &&
            type == REG_DWORD;
   }
   void WriteText(const wchar_t* name, const std::wstring& text) const {
-    RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+    RegSetValueExW(key_.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
   void WriteDword(const wchar_t* name, DWORD value) const {
-    RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegSetValueExW(key_.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
   }
-  void Delete(const wchar_t* name) const { RegDeleteValueW(key_, name); }
+  void Delete(const wchar_t* name) const { RegDeleteValueW(key_.get(), name); }
 
  private:
-  HKEY key_ = nullptr;
+  RegistryKey key_;
 };
 
 // An account as the control tool and the login dialog store it; empty

@@ -52,7 +52,7 @@ const Identifier* IdentifierFor(REFIID interfaceId) {
 // Windows makes MachineGuid once per installation; on 64-bit Windows it
 // lives in the 64-bit view only, which a 32-bit module must ask for.
 bool ReadMachineGuid(std::string& guid) {
-  const orvane::RegistryKey key = orvane::RegistryKey::Open(
+  const orvane::RegistryKey key = orvane::OpenRegistryKey(
       HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", KEY_QUERY_VALUE | KEY_WOW64_64KEY);
   if (!key) return false;
   char value[128] = {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json_document.h"
 #include "json_text.h"
 #include "test_host_win.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     if (call.method == "Ping") {
       h.browser->ExecuteScript(L"cb({\"code\":0})");
     } else if (call.method == "Done") {
-      if (const auto parsed = orvane::velbrow::ParseJson(call.text); parsed && parsed->isArray()) {
+      if (const auto parsed = orvane::ParseJsonDocument(call.text, orvane::velbrow::kJsonDepthLimit); parsed && parsed->isArray()) {
         for (const Json::Value& time : *parsed) {
           if (time.isNumeric()) times.push_back(time.asDouble());
         }
