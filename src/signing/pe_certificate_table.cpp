@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "base/byte_order.h"
+
 namespace orvane {
 namespace {
 
@@ -25,13 +27,6 @@ constexpr std::uint16_t kWinCertTypePkcsSignedData = 2;
 
 constexpr std::uint64_t kFourGiB = std::uint64_t{1} << 32;
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-
 }  // namespace
 
 int ReadPeCertificateTable(std::uint64_t fileSize, const FileReadAt& readAt,
@@ -44,21 +39,21 @@ int ReadPeCertificateTable(std::uint64_t fileSize, const FileReadAt& readAt,
 
   std::array<std::uint8_t, kDosHeaderBytes> dos{};
   if (!fits(0, dos.size()) || !readAt(0, dos)) return kSignatureUnreadable;
-  if (Le16(dos.data()) != kDosSignature) return kSignatureUnreadable;
-  const std::uint64_t ntOffset = Le32(dos.data() + kNtHeadersOffsetField);
+  if (ReadLittle16(dos.data()) != kDosSignature) return kSignatureUnreadable;
+  const std::uint64_t ntOffset = ReadLittle32(dos.data() + kNtHeadersOffsetField);
 
   std::array<std::uint8_t, kNtHeaders64Bytes> nt{};
   if (!fits(ntOffset, kNtHeaders32Bytes) ||
       !readAt(ntOffset, std::span(nt.data(), kNtHeaders32Bytes)))
     return kSignatureUnreadable;
   std::size_t directory = kCertificateDirectory32;
-  if (Le16(nt.data() + kMachineField) == kMachineAmd64) {
+  if (ReadLittle16(nt.data() + kMachineField) == kMachineAmd64) {
     if (!fits(ntOffset, kNtHeaders64Bytes) || !readAt(ntOffset, nt)) return kSignatureUnreadable;
     directory = kCertificateDirectory64;
   }
 
-  const std::uint64_t offset = Le32(nt.data() + directory);
-  const std::uint64_t size = Le32(nt.data() + directory + 4);
+  const std::uint64_t offset = ReadLittle32(nt.data() + directory);
+  const std::uint64_t size = ReadLittle32(nt.data() + directory + 4);
   if (offset == 0 || size == 0 || !fits(offset, size)) return kSignatureUnreadable;
   if (size > kMaxCertificateTableBytes) return kSignatureUnreadable;
   table.resize(static_cast<std::size_t>(size));
@@ -81,9 +76,9 @@ int ReadPeCertificateTable(std::span<const std::uint8_t> image, std::vector<std:
 int FirstPkcs7Block(std::span<const std::uint8_t> table, std::span<const std::uint8_t>& pkcs7) {
   pkcs7 = {};
   if (table.size() <= kWinCertificateHeaderBytes) return kSignatureTableTooShort;
-  const std::uint32_t entryLength = Le32(table.data());
-  if (Le16(table.data() + 4) != kWinCertRevision2 ||
-      Le16(table.data() + 6) != kWinCertTypePkcsSignedData)
+  const std::uint32_t entryLength = ReadLittle32(table.data());
+  if (ReadLittle16(table.data() + 4) != kWinCertRevision2 ||
+      ReadLittle16(table.data() + 6) != kWinCertTypePkcsSignedData)
     return kSignatureNotPkcs7;
   // dwLength counts the header too; an entry may be shorter than the table,
   // never longer.
