@@ -1,5 +1,6 @@
 #include "crypto/aes.h"
 
+#include "base/byte_order.h"
 #include "crypto/aes_tables.h"
 #include "crypto/secure_wipe.h"
 
@@ -22,24 +23,15 @@ struct State {
   std::uint32_t c0, c1, c2, c3;
 };
 
-inline std::uint32_t LoadWord(const std::uint8_t* p) { return PackWord(p[0], p[1], p[2], p[3]); }
-
-inline void StoreWord(std::uint32_t w, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(w >> 24);
-  p[1] = static_cast<std::uint8_t>(w >> 16);
-  p[2] = static_cast<std::uint8_t>(w >> 8);
-  p[3] = static_cast<std::uint8_t>(w);
-}
-
 inline State LoadState(const std::uint8_t* p) {
-  return {LoadWord(p), LoadWord(p + 4), LoadWord(p + 8), LoadWord(p + 12)};
+  return {ReadBig32(p), ReadBig32(p + 4), ReadBig32(p + 8), ReadBig32(p + 12)};
 }
 
 inline void StoreState(const State& s, std::uint8_t* p) {
-  StoreWord(s.c0, p);
-  StoreWord(s.c1, p + 4);
-  StoreWord(s.c2, p + 8);
-  StoreWord(s.c3, p + 12);
+  WriteBig32(p, s.c0);
+  WriteBig32(p + 4, s.c1);
+  WriteBig32(p + 8, s.c2);
+  WriteBig32(p + 12, s.c3);
 }
 
 State Xor(const State& a, const State& b) {
@@ -217,7 +209,7 @@ std::uint32_t InvMixColumn(std::uint32_t w) {
 void ExpandKey(AesContext& context, const std::uint8_t* key, unsigned keyWords) {
   const unsigned totalWords = 4 * (context.rounds + 1);
   std::uint32_t* w = context.encryptKeys.data();
-  for (unsigned i = 0; i < keyWords; ++i) w[i] = LoadWord(key + 4 * i);
+  for (unsigned i = 0; i < keyWords; ++i) w[i] = ReadBig32(key + 4 * i);
   std::uint8_t roundConstant = 1;
   for (unsigned i = keyWords; i < totalWords; ++i) {
     std::uint32_t temp = w[i - 1];

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "crypto/secure_wipe.h"
 
 namespace orvane {
@@ -16,18 +17,6 @@ struct Md5State {
   std::uint32_t c = 0x98badcfe;
   std::uint32_t d = 0x10325476;
 };
-
-std::uint32_t LoadLittleEndian(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-
-void StoreLittleEndian(std::uint32_t w, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(w);
-  p[1] = static_cast<std::uint8_t>(w >> 8);
-  p[2] = static_cast<std::uint8_t>(w >> 16);
-  p[3] = static_cast<std::uint8_t>(w >> 24);
-}
 
 // The four rounds of RFC 1321 3.4, one step each: a = b + ((a + f(b, c, d) +
 // X[k] + T[i]) <<< s). b has only just been computed, so each step adds the
@@ -53,7 +42,7 @@ inline std::uint32_t I(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::u
 void TransformBlock(Md5State& state, const std::uint8_t* block) {
   // The message words are read where they are needed, so no copy of a
   // secret block is left on the stack.
-  auto X = [block](int k) { return LoadLittleEndian(block + 4 * k); };
+  auto X = [block](int k) { return ReadLittle32(block + 4 * k); };
   std::uint32_t a = state.a, b = state.b, c = state.c, d = state.d;
 
   a = F(a, b, c, d, X(0), 0xd76aa478, 7);
@@ -146,18 +135,17 @@ Md5Digest Md5(std::span<const std::uint8_t> bytes) {
   tail[rest] = 0x80;
   const std::size_t tailBytes = rest < 56 ? kBlockBytes : 2 * kBlockBytes;
   const std::uint64_t bitLength = static_cast<std::uint64_t>(bytes.size()) * 8;
-  StoreLittleEndian(static_cast<std::uint32_t>(bitLength), tail + tailBytes - 8);
-  StoreLittleEndian(static_cast<std::uint32_t>(bitLength >> 32), tail + tailBytes - 4);
+  WriteLittle64(tail + tailBytes - 8, bitLength);
   for (std::size_t offset = 0; offset < tailBytes; offset += kBlockBytes) {
     TransformBlock(state, tail + offset);
   }
   SecureWipe(tail, sizeof(tail));
 
   Md5Digest digest;
-  StoreLittleEndian(state.a, digest.data());
-  StoreLittleEndian(state.b, digest.data() + 4);
-  StoreLittleEndian(state.c, digest.data() + 8);
-  StoreLittleEndian(state.d, digest.data() + 12);
+  WriteLittle32(digest.data(), state.a);
+  WriteLittle32(digest.data() + 4, state.b);
+  WriteLittle32(digest.data() + 8, state.c);
+  WriteLittle32(digest.data() + 12, state.d);
   return digest;
 }
 

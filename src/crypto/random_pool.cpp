@@ -3,18 +3,12 @@
 #include <chrono>
 #include <ctime>
 
+#include "base/byte_order.h"
 #include "crypto/crypto_error.h"
 #include "crypto/md5.h"
 #include "crypto/secure_wipe.h"
 
 namespace orvane {
-namespace {
-
-void PutLittleEndian(std::uint32_t value, std::uint8_t* out) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-}  // namespace
 
 std::array<std::uint8_t, 36> CurrentCalendarTime() {
   // Broken down with <chrono> rather than gmtime, which is not safe to call
@@ -38,7 +32,7 @@ std::array<std::uint8_t, 36> CurrentCalendarTime() {
   };
   std::array<std::uint8_t, 36> bytes{};
   for (std::size_t i = 0; i < 9; ++i) {
-    PutLittleEndian(static_cast<std::uint32_t>(fields[i]), bytes.data() + 4 * i);
+    WriteLittle32(bytes.data() + 4 * i, static_cast<std::uint32_t>(fields[i]));
   }
   return bytes;
 }
@@ -69,7 +63,7 @@ bool RandomPool::Seed(const RandomSeedSources& sources) {
   // half a microsecond on Linux. The same input gives the same digest, so
   // each is computed once.
   std::array<std::uint8_t, 4> clock{};
-  PutLittleEndian(sources.processorClock(), clock.data());
+  WriteLittle32(clock.data(), sources.processorClock());
   const std::array<std::uint8_t, 36> calendar = sources.calendarTime();
   const Md5Digest calendarDigest = Md5(calendar);
   const Md5Digest clockDigest = Md5(clock);

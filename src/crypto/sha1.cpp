@@ -4,22 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "base/byte_order.h"
+
 namespace orvane {
-namespace {
-
-std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-         std::uint32_t{p[3]};
-}
-
-void StoreBigEndian32(std::uint32_t value, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(value >> 24);
-  p[1] = static_cast<std::uint8_t>(value >> 16);
-  p[2] = static_cast<std::uint8_t>(value >> 8);
-  p[3] = static_cast<std::uint8_t>(value);
-}
-
-}  // namespace
 
 void Sha1::Reset() {
   state_ = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
@@ -29,7 +16,7 @@ void Sha1::Reset() {
 
 void Sha1::Compress(const std::uint8_t* block) {
   std::array<std::uint32_t, 80> w{};
-  for (std::size_t t = 0; t < 16; ++t) w[t] = LoadBigEndian32(block + 4 * t);
+  for (std::size_t t = 0; t < 16; ++t) w[t] = ReadBig32(block + 4 * t);
   for (std::size_t t = 16; t < 80; ++t)
     w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
 
@@ -91,13 +78,12 @@ Sha1Digest Sha1::Final() {
   const std::size_t padBytes = buffered_ < 56 ? 56 - buffered_ : kBlockBytes + 56 - buffered_;
   Update(std::span(padding.data(), padBytes));
   std::array<std::uint8_t, 8> length{};
-  for (std::size_t i = 0; i < 8; ++i)
-    length[i] = static_cast<std::uint8_t>(totalBits >> (56 - 8 * i));
+  WriteBig64(length.data(), totalBits);
   Update(length);
 
   Sha1Digest digest{};
   for (std::size_t i = 0; i < state_.size(); ++i)
-    StoreBigEndian32(state_[i], digest.data() + 4 * i);
+    WriteBig32(digest.data() + 4 * i, state_[i]);
   Reset();
   return digest;
 }

@@ -1,5 +1,7 @@
 #include "signing/asn1_walk.h"
 
+#include "base/byte_order.h"
+
 namespace orvane {
 namespace {
 
@@ -40,7 +42,7 @@ class Walker {
         length = bytes[pos++];
       } else if (first == 0x82) {
         if (size - pos < 2) return Failed(depth, kAsn1ShortTwoByteLength);
-        length = std::size_t{bytes[pos]} << 8 | bytes[pos + 1];
+        length = ReadBig16(bytes + pos);
         pos += 2;
       } else if (first == 0x80) {
         indefinite = true;

@@ -1,23 +1,13 @@
 #include "signing/pe_certificate_table.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <optional>
+
+#include "base/byte_order.h"
+#include "signing/pe_headers.h"
 
 namespace orvane {
 namespace {
-
-constexpr std::uint16_t kDosSignature = 0x5A4D;  // "MZ"
-constexpr std::size_t kDosHeaderBytes = 64;
-constexpr std::size_t kNtHeadersOffsetField = 0x3C;
-constexpr std::uint16_t kMachineAmd64 = 0x8664;
-// Signature, file header and optional header of each layout.
-constexpr std::size_t kNtHeaders32Bytes = 248;
-constexpr std::size_t kNtHeaders64Bytes = 264;
-constexpr std::size_t kMachineField = 4;
-// Data directory 4 (the certificate table): file offset, then size.
-constexpr std::size_t kCertificateDirectory32 = 4 + 20 + 96 + 4 * 8;
-constexpr std::size_t kCertificateDirectory64 = 4 + 20 + 112 + 4 * 8;
 
 constexpr std::size_t kWinCertificateHeaderBytes = 8;
 constexpr std::uint16_t kWinCertRevision2 = 0x0200;
@@ -25,44 +15,22 @@ constexpr std::uint16_t kWinCertTypePkcsSignedData = 2;
 
 constexpr std::uint64_t kFourGiB = std::uint64_t{1} << 32;
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-
 }  // namespace
 
 int ReadPeCertificateTable(std::uint64_t fileSize, const FileReadAt& readAt,
                            std::vector<std::uint8_t>& table) {
   table.clear();
   if (fileSize == 0 || fileSize >= kFourGiB) return kSignatureUnreadable;
-  const auto fits = [fileSize](std::uint64_t offset, std::uint64_t length) {
-    return offset <= fileSize && length <= fileSize - offset;
-  };
-
-  std::array<std::uint8_t, kDosHeaderBytes> dos{};
-  if (!fits(0, dos.size()) || !readAt(0, dos)) return kSignatureUnreadable;
-  if (Le16(dos.data()) != kDosSignature) return kSignatureUnreadable;
-  const std::uint64_t ntOffset = Le32(dos.data() + kNtHeadersOffsetField);
-
-  std::array<std::uint8_t, kNtHeaders64Bytes> nt{};
-  if (!fits(ntOffset, kNtHeaders32Bytes) ||
-      !readAt(ntOffset, std::span(nt.data(), kNtHeaders32Bytes)))
-    return kSignatureUnreadable;
-  std::size_t directory = kCertificateDirectory32;
-  if (Le16(nt.data() + kMachineField) == kMachineAmd64) {
-    if (!fits(ntOffset, kNtHeaders64Bytes) || !readAt(ntOffset, nt)) return kSignatureUnreadable;
-    directory = kCertificateDirectory64;
-  }
-
-  const std::uint64_t offset = Le32(nt.data() + directory);
-  const std::uint64_t size = Le32(nt.data() + directory + 4);
-  if (offset == 0 || size == 0 || !fits(offset, size)) return kSignatureUnreadable;
-  if (size > kMaxCertificateTableBytes) return kSignatureUnreadable;
-  table.resize(static_cast<std::size_t>(size));
-  if (!readAt(offset, table)) {
+  const std::optional<PeHeaders> headers = PeHeaders::Read(fileSize, readAt);
+  if (!headers) return kSignatureUnreadable;
+  // The machine decides the layout, not the optional header's magic: an
+  // AMD64 image must hold the whole PE32+ headers.
+  const PeLayout layout =
+      headers->Machine() == kPeMachineAmd64 ? PeLayout::kPe32Plus : PeLayout::kPe32;
+  const std::optional<PeDataDirectory> place = headers->CertificateTable(layout);
+  if (!place || place->size > kMaxCertificateTableBytes) return kSignatureUnreadable;
+  table.resize(place->size);
+  if (!readAt(place->address, table)) {
     table.clear();
     return kSignatureUnreadable;
   }
@@ -70,20 +38,15 @@ int ReadPeCertificateTable(std::uint64_t fileSize, const FileReadAt& readAt,
 }
 
 int ReadPeCertificateTable(std::span<const std::uint8_t> image, std::vector<std::uint8_t>& table) {
-  const FileReadAt readAt = [image](std::uint64_t offset, std::span<std::uint8_t> buffer) {
-    if (offset > image.size() || buffer.size() > image.size() - offset) return false;
-    std::memcpy(buffer.data(), image.data() + offset, buffer.size());
-    return true;
-  };
-  return ReadPeCertificateTable(image.size(), readAt, table);
+  return ReadPeCertificateTable(image.size(), ImageReadAt(image), table);
 }
 
 int FirstPkcs7Block(std::span<const std::uint8_t> table, std::span<const std::uint8_t>& pkcs7) {
   pkcs7 = {};
   if (table.size() <= kWinCertificateHeaderBytes) return kSignatureTableTooShort;
-  const std::uint32_t entryLength = Le32(table.data());
-  if (Le16(table.data() + 4) != kWinCertRevision2 ||
-      Le16(table.data() + 6) != kWinCertTypePkcsSignedData)
+  const std::uint32_t entryLength = ReadLittle32(table.data());
+  if (ReadLittle16(table.data() + 4) != kWinCertRevision2 ||
+      ReadLittle16(table.data() + 6) != kWinCertTypePkcsSignedData)
     return kSignatureNotPkcs7;
   // dwLength counts the header too; an entry may be shorter than the table,
   // never longer.

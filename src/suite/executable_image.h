@@ -3,20 +3,14 @@
 // NT headers that declare at least one section.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
+
+#include "signing/signed_file.h"
 
 namespace orvane {
 
-inline constexpr std::size_t kDosHeaderBytes = 64;
-inline constexpr std::size_t kNtHeadersBytes = 248;
-
-// Where the NT headers lie, when the first 64 bytes begin with "MZ".
-std::optional<std::uint32_t> NtHeadersOffset(std::span<const std::uint8_t, kDosHeaderBytes> dosHeader);
-
-// The 248 bytes at that offset begin with "PE\0\0" and count sections.
-bool AreNtHeaders(std::span<const std::uint8_t, kNtHeadersBytes> ntHeaders);
+// The file of fileSize bytes, read through readAt, has such headers; false
+// when they do not lie wholly inside it or cannot be read.
+bool IsExecutableImage(std::uint64_t fileSize, const FileReadAt& readAt);
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "crypto/base64.h"
 #include "crypto/sha1.h"
 
@@ -104,14 +105,12 @@ bool WebSocketClient::SendFrame(std::uint8_t opcode, std::string_view payload) {
     frame.push_back(static_cast<char>(0x80u | size));
   } else if (size <= 0xFFFF) {
     frame.push_back(static_cast<char>(0x80u | 126u));
-    frame.push_back(static_cast<char>((size >> 8) & 0xFFu));
-    frame.push_back(static_cast<char>(size & 0xFFu));
+    frame.resize(frame.size() + 2);
+    WriteBig16(frame.data() + frame.size() - 2, static_cast<std::uint16_t>(size));
   } else {
     frame.push_back(static_cast<char>(0x80u | 127u));
-    const std::uint64_t wide = size;
-    for (int shift = 56; shift >= 0; shift -= 8) {
-      frame.push_back(static_cast<char>((wide >> shift) & 0xFFu));
-    }
+    frame.resize(frame.size() + 8);
+    WriteBig64(frame.data() + frame.size() - 8, std::uint64_t{size});
   }
   const std::array<std::uint8_t, 16> random = RandomBytes16();
   for (std::size_t i = 0; i < 4; ++i) frame.push_back(static_cast<char>(random[i]));
@@ -169,12 +168,11 @@ ReceiveResult WebSocketClient::Receive(std::string& message) {
     if (length == 126) {
       unsigned char extended[2];
       if (!ReadExactly(reinterpret_cast<char*>(extended), 2)) return ReceiveResult::kFailed;
-      length = (static_cast<std::uint64_t>(extended[0]) << 8) | extended[1];
+      length = ReadBig16(extended);
     } else if (length == 127) {
       unsigned char extended[8];
       if (!ReadExactly(reinterpret_cast<char*>(extended), 8)) return ReceiveResult::kFailed;
-      length = 0;
-      for (unsigned char byte : extended) length = (length << 8) | byte;
+      length = ReadBig64(extended);
     }
     const bool control = (opcode & 0x8u) != 0;
     if (control && (length > 125 || !fin)) return ReceiveResult::kProtocolError;

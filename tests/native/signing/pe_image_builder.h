@@ -1,6 +1,6 @@
-// PE images written by hand for tests, holding what the certificate-table
-// reader looks at: the DOS header, the NT headers of the 32- or 64-bit
-// layout and a certificate table at the end of the file.
+// PE images written by hand for tests, holding what the PE readers look at:
+// the DOS header, the NT headers of the 32- or 64-bit layout and a
+// certificate table at the end of the file.
 #pragma once
 
 #include <cstddef>
