@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "base/utf_convert.h"
@@ -62,6 +63,14 @@ TEST(AnsiTextTest, Utf8TextInTheThreadsCodePage) {
   EXPECT_EQ(Utf8ToAnsi("a\xe4\xb8"), "a" + replacement);
   EXPECT_EQ(Utf8ToAnsi("\xed\xa0\x80z"), replacement + replacement + replacement + "z");
   EXPECT_EQ(Utf8ToAnsi(std::string("\xc3\xa9\0", 3)), ToAnsi(std::wstring(L"\u00e9\0", 2)));
+}
+
+// The code page 936 entry says so in ORVANE_EXPECT_CODEPAGE, so that it
+// cannot pass under the prefix's default code page unnoticed.
+TEST(AnsiTextTest, RunsUnderTheCodePageItWasMeantFor) {
+  const char* expected = std::getenv("ORVANE_EXPECT_CODEPAGE");
+  if (!expected) GTEST_SKIP() << "no code page asked for";
+  EXPECT_EQ(std::to_string(GetACP()), expected) << "LC_ALL did not reach Wine";
 }
 
 }  // namespace
