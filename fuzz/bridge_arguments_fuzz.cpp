@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf_convert.h"
 #include "bridge/dispatcher.h"
 
 namespace {
@@ -15,7 +16,12 @@ const orvane::BridgeDispatcher& Dispatcher() {
     orvane::BridgeDispatcher table;
     table.Add("Echo", [](const orvane::PageCallArgs& args) {
       orvane::ReplyData data;
-      data.Text("text", args.String("text", orvane::Trim::kYes).value_or(u""));
+      const std::u16string text = args.String("text", orvane::Trim::kYes).value_or(u"");
+      const std::string bytes = args.Utf8String("text", orvane::Trim::kYes).value_or("");
+      // Commands that take the member's bytes (Encrypt) read the same characters.
+      if (orvane::Utf8ToUtf16(bytes) != text) __builtin_trap();
+      data.Text("text", text);
+      data.AsciiText("bytes", bytes);
       data.Number("n", args.Int32("n").value_or(0));
       data.Unsigned("q", args.UInt64("q").value_or(0));
       return orvane::CommandResult(data);

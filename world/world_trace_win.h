@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/kernel_handle_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 
 namespace orvane::world {
 

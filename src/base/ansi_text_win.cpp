@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "base/utf_convert.h"
+
 namespace orvane {
 
 std::string ToAnsi(std::wstring_view text) {
@@ -24,6 +26,11 @@ std::wstring FromAnsi(std::string_view text) {
   std::wstring wide(static_cast<std::size_t>(characters), L'\0');
   MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), length, wide.data(), characters);
   return wide;
+}
+
+std::string Utf8ToAnsi(std::string text) {
+  if (IsAscii(text)) return text;
+  return ToAnsi(Utf8ToWide(text));
 }
 
 }  // namespace orvane

@@ -1,14 +1,4 @@
-// Page texts are UTF-16 as the program's wide texts are on Windows.
+// Forwards to base/utf_convert.h, which holds ToPageText and FromPageText; include that instead.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-namespace orvane {
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
-
-inline std::u16string ToPageText(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
-inline std::wstring FromPageText(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-}  // namespace orvane
+#include "base/utf_convert.h"

@@ -6,14 +6,23 @@ namespace orvane {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr bool kWideIsUtf16 = sizeof(wchar_t) == sizeof(char16_t);
+static_assert(kWideIsUtf16 || sizeof(wchar_t) == sizeof(char32_t));
 
-void AppendUtf16(std::u16string& out, char32_t c) {
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Characters past U+FFFF as a surrogate pair; any other value as one unit.
+template <typename Text>
+void AppendUtf16(Text& out, char32_t c) {
+  using Unit = typename Text::value_type;
   if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
+    out += static_cast<Unit>(c);
   } else {
     c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    out += static_cast<Unit>(0xD800 + (c >> 10));
+    out += static_cast<Unit>(0xDC00 + (c & 0x3FF));
   }
 }
 
@@ -37,16 +46,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
-}  // namespace
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+// Hands each character of UTF-8 text to put, U+FFFD for each maximal
+// ill-formed sequence.
+template <typename Put>
+void DecodeUtf8(std::string_view text, Put put) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<std::uint8_t>(text[i]);
     if (lead < 0x80) {
-      out += static_cast<char16_t>(lead);
+      put(lead);
       ++i;
       continue;
     }
@@ -66,7 +74,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      out += kReplacement;
+      put(kReplacement);
       ++i;
       continue;
     }
@@ -85,33 +93,112 @@ std::u16string Utf8ToUtf16(std::string_view text) {
       }
       c = (c << 6) | (byte & 0x3Fu);
     }
-    if (valid) {
-      AppendUtf16(out, c);
-    } else {
-      out += kReplacement;
-    }
+    put(valid ? c : kReplacement);
     i += taken;
   }
+}
+
+// Hands each character of UTF-16 text to put; an unpaired surrogate is
+// handed over as it is, for the caller to keep or replace.
+template <typename Units, typename Put>
+void DecodeUtf16(Units text, Put put) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto unit = static_cast<char32_t>(text[i]);
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(static_cast<char32_t>(text[i + 1]))) {
+      put(0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00));
+    } else {
+      put(unit);
+    }
+  }
+}
+
+// What UTF-8 can carry of a character.
+char32_t Scalar(char32_t c) { return IsSurrogate(c) || c > 0x10FFFF ? kReplacement : c; }
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  DecodeUtf8(text, [&out](char32_t c) { AppendUtf16(out, c); });
   return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                          (static_cast<char32_t>(text[i + 1]) - 0xDC00));
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      AppendUtf8(out, kReplacement);
+  DecodeUtf16(text, [&out](char32_t c) { AppendUtf8(out, Scalar(c)); });
+  return out;
+}
+
+std::wstring Utf8ToWide(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  DecodeUtf8(text, [&out](char32_t c) {
+    if constexpr (kWideIsUtf16) {
+      AppendUtf16(out, c);
     } else {
-      AppendUtf8(out, unit);
+      out += static_cast<wchar_t>(c);
     }
+  });
+  return out;
+}
+
+std::string WideToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  if constexpr (kWideIsUtf16) {
+    DecodeUtf16(text, [&out](char32_t c) { AppendUtf8(out, Scalar(c)); });
+  } else {
+    for (const wchar_t c : text) AppendUtf8(out, Scalar(static_cast<char32_t>(c)));
   }
   return out;
+}
+
+std::u16string ToPageText(std::wstring_view text) {
+  if constexpr (kWideIsUtf16) {
+    return std::u16string(text.begin(), text.end());
+  } else {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+      const auto character = static_cast<char32_t>(c);
+      AppendUtf16(out, character > 0x10FFFF ? kReplacement : character);
+    }
+    return out;
+  }
+}
+
+std::wstring FromPageText(std::u16string_view text) {
+  if constexpr (kWideIsUtf16) {
+    return std::wstring(text.begin(), text.end());
+  } else {
+    std::wstring out;
+    out.reserve(text.size());
+    DecodeUtf16(text, [&out](char32_t c) { out += static_cast<wchar_t>(c); });
+    return out;
+  }
+}
+
+std::wstring AsciiToWide(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (const char c : text) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string WideToAscii(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const wchar_t c : text) out += static_cast<std::uint32_t>(c) < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 }  // namespace orvane

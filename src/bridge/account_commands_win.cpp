@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "bridge/account_state_win.h"
 #include "bridge/command_table_win.h"
 #include "bridge/page_window.h"

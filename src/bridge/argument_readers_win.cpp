@@ -1,6 +1,6 @@
 #include "bridge/argument_readers_win.h"
 
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "suite/suite_path_win.h"
 
 namespace orvane {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/ansi_text_win.h"
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "crypto/base64.h"
 #include "crypto/bridge_key.h"
 #include "crypto/request_signature.h"
@@ -14,11 +14,11 @@
 namespace orvane {
 namespace {
 
-// Base64 and hexadecimal texts are ASCII, so each byte is one character.
-std::u16string FromAscii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
+// The exchange takes the page's texts in the thread's ANSI code page, the
+// bytes the service also uses. Base64 is ASCII and so passes from the
+// argument's UTF-8 as it is; only other text goes through the code page.
 std::string AnsiArgument(const PageCallArgs& args, const char* name) {
-  return ToAnsi(FromPageText(args.String(name, Trim::kYes).value_or(u"")));
+  return Utf8ToAnsi(args.Utf8String(name, Trim::kYes).value_or(std::string()));
 }
 
 CommandResult Encrypt(const PageCallArgs& args) {
@@ -30,7 +30,7 @@ CommandResult Encrypt(const PageCallArgs& args) {
     sign = SignEncryptReply(AnsiArgument(args, "signdata"), skey, q);
   }
   ReplyData data;
-  data.Text("q", FromAscii(q)).Text("skey", FromAscii(skey)).Text("sign", FromAscii(sign));
+  data.AsciiText("q", q).AsciiText("skey", skey).AsciiText("sign", sign);
   return CommandResult(data);
 }
 
@@ -38,7 +38,9 @@ CommandResult Decrypt(const PageCallArgs& args) {
   const std::string skey = AnsiArgument(args, "skey");
   const std::string q = AnsiArgument(args, "q");
   if (skey.empty() || q.empty()) return Answer("Decrypt", u"");
-  return Answer("Decrypt", FromAscii(DecryptFromService(BridgeKey(), skey, q)));
+  ReplyData data;
+  data.AsciiText("Decrypt", DecryptFromService(BridgeKey(), skey, q));
+  return CommandResult(data);
 }
 
 CommandResult GetMiniEnvState(const PageCallArgs&) {
@@ -50,8 +52,7 @@ CommandResult GetMiniEnvState(const PageCallArgs&) {
   }
   const std::string ansi = ToAnsi(state);
   ReplyData data;
-  data.Text("State", FromAscii(Base64Encode(std::span(
-                         reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size()))))
+  data.AsciiText("State", Base64Encode(std::span(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size())))
       .Text("CipheredState", ToPageText(cipheredState));
   return CommandResult(data);
 }

@@ -6,7 +6,7 @@
 
 #include "bridge/argument_readers_win.h"
 #include "bridge/command_table_win.h"
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "suite/executable_image_win.h"
 #include "suite/file_version_win.h"
 

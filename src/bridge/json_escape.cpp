@@ -1,5 +1,7 @@
 #include "bridge/json_escape.h"
 
+#include <type_traits>
+
 namespace orvane {
 namespace {
 
@@ -12,11 +14,15 @@ void AppendUnicodeEscape(std::u16string& out, char16_t unit) {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-}  // namespace
+template <typename Unit>
+char16_t UnitOf(Unit c) {
+  return static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(c));
+}
 
-void AppendJsonStringBody(std::u16string& out, std::u16string_view text) {
+template <typename Unit>
+void AppendEscaped(std::u16string& out, std::basic_string_view<Unit> text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
+    const char16_t unit = UnitOf(text[i]);
     switch (unit) {
       case u'"': out += u"\\\""; continue;
       case u'\\': out += u"\\\\"; continue;
@@ -29,9 +35,9 @@ void AppendJsonStringBody(std::u16string& out, std::u16string_view text) {
     }
     if (unit < 0x20 || unit == 0x2028 || unit == 0x2029 || unit == 0x7F) {
       AppendUnicodeEscape(out, unit);
-    } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(UnitOf(text[i + 1]))) {
       out += unit;
-      out += text[++i];
+      out += UnitOf(text[++i]);
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       AppendUnicodeEscape(out, unit);
     } else {
@@ -39,5 +45,11 @@ void AppendJsonStringBody(std::u16string& out, std::u16string_view text) {
     }
   }
 }
+
+}  // namespace
+
+void AppendJsonStringBody(std::u16string& out, std::u16string_view text) { AppendEscaped(out, text); }
+
+void AppendJsonStringBody(std::u16string& out, std::string_view ascii) { AppendEscaped(out, ascii); }
 
 }  // namespace orvane

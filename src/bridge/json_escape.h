@@ -11,5 +11,8 @@ namespace orvane {
 // control characters escaped, and the line and paragraph separators and
 // unpaired surrogates as \u escapes, so the literal is also valid script.
 void AppendJsonStringBody(std::u16string& out, std::u16string_view text);
+// The same for ASCII text (Base64, hex, names): each byte one character,
+// written straight into the page text without a UTF-16 copy of its own.
+void AppendJsonStringBody(std::u16string& out, std::string_view ascii);
 
 }  // namespace orvane

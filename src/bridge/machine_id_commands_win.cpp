@@ -1,5 +1,5 @@
 #include "bridge/command_table_win.h"
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "suite/machine_ids_win.h"
 
 namespace orvane {

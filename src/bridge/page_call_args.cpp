@@ -7,14 +7,20 @@
 namespace orvane {
 namespace {
 
-bool IsWhite(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+// Blanks are ASCII, so they are trimmed alike from UTF-8 and UTF-16.
+template <typename Unit>
+bool IsWhite(Unit c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::u16string Trimmed(std::u16string text) {
+template <typename Text>
+Text Trimmed(Text text) {
   std::size_t end = text.size();
   while (end > 0 && IsWhite(text[end - 1])) --end;
   std::size_t begin = 0;
   while (begin < end && IsWhite(text[begin])) ++begin;
-  return text.substr(begin, end - begin);
+  // In place: the member's text is not copied again.
+  text.erase(end);
+  text.erase(0, begin);
+  return text;
 }
 
 bool IsIdentifierStart(char16_t c) {
@@ -74,6 +80,14 @@ std::optional<std::u16string> PageCallArgs::String(const char* name, Trim trim) 
   const JsonMember* member = Member(name);
   if (!member || member->value.kind != JsonKind::kString) return std::nullopt;
   std::u16string text;
+  DecodeJsonString(Raw(member->value), text);
+  return trim == Trim::kYes ? Trimmed(std::move(text)) : text;
+}
+
+std::optional<std::string> PageCallArgs::Utf8String(const char* name, Trim trim) const {
+  const JsonMember* member = Member(name);
+  if (!member || member->value.kind != JsonKind::kString) return std::nullopt;
+  std::string text;
   DecodeJsonString(Raw(member->value), text);
   return trim == Trim::kYes ? Trimmed(std::move(text)) : text;
 }

@@ -30,6 +30,9 @@ class PageCallArgs {
 
   // A string member, converted from UTF-8; absent when missing or not a string.
   std::optional<std::u16string> String(const char* name, Trim trim) const;
+  // The same member in its UTF-8 bytes, for commands that need bytes rather
+  // than characters; ill-formed UTF-8 is kept as the page sent it.
+  std::optional<std::string> Utf8String(const char* name, Trim trim) const;
   // Numbers: a JSON integer in range, or a real number without fraction.
   std::optional<std::int32_t> Int32(const char* name) const;
   std::optional<std::uint32_t> UInt32(const char* name) const;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge/command_table_win.h"
-#include "base/page_text_win.h"
 #include "base/registry_text_win.h"
+#include "base/utf_convert.h"
+#include "bridge/command_table_win.h"
 #include "bridge/registry_root.h"
 
 namespace orvane {

@@ -1,17 +1,31 @@
 #include "bridge/reply.h"
 
+#include <iterator>
+#include <type_traits>
+
 #include "bridge/json_escape.h"
 
 namespace orvane {
 namespace {
 
-void AppendAscii(std::u16string& out, std::string_view text) {
-  for (char c : text) out += static_cast<char16_t>(static_cast<unsigned char>(c));
-}
-
+// Decimal digits written straight into the page text.
 template <typename Number>
 void AppendDecimal(std::u16string& out, Number value) {
-  AppendAscii(out, std::to_string(value));
+  using Magnitude = std::make_unsigned_t<Number>;
+  auto magnitude = static_cast<Magnitude>(value);
+  bool negative = false;
+  if constexpr (std::is_signed_v<Number>) {
+    negative = value < 0;
+    if (negative) magnitude = static_cast<Magnitude>(Magnitude{0} - magnitude);
+  }
+  char16_t digits[24];
+  char16_t* first = std::end(digits);
+  do {
+    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--first = u'-';
+  out.append(first, std::end(digits));
 }
 
 }  // namespace
@@ -19,11 +33,19 @@ void AppendDecimal(std::u16string& out, Number value) {
 void ReplyData::Name(std::string_view name) {
   if (!members_.empty()) members_ += separator_ == Separator::kComma ? u"," : u", ";
   members_ += u'"';
-  AppendAscii(members_, name);
+  AppendJsonStringBody(members_, name);
   members_ += u"\":";
 }
 
 ReplyData& ReplyData::Text(std::string_view name, std::u16string_view value) {
+  Name(name);
+  members_ += u'"';
+  AppendJsonStringBody(members_, value);
+  members_ += u'"';
+  return *this;
+}
+
+ReplyData& ReplyData::AsciiText(std::string_view name, std::string_view value) {
   Name(name);
   members_ += u'"';
   AppendJsonStringBody(members_, value);

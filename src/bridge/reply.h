@@ -21,6 +21,8 @@ class ReplyData {
   explicit ReplyData(Separator separator) : separator_(separator) {}
 
   ReplyData& Text(std::string_view name, std::u16string_view value);
+  // A text the program made in ASCII (Base64, hex), each byte one character.
+  ReplyData& AsciiText(std::string_view name, std::string_view value);
   ReplyData& Number(std::string_view name, std::int64_t value);
   ReplyData& Unsigned(std::string_view name, std::uint64_t value);
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/module_path_win.h"
-#include "base/page_text_win.h"
 #include "base/plain_file_name.h"
+#include "base/utf_convert.h"
 #include "bridge/command_table_win.h"
 #include "campaign/program_records_win.h"
 #include "campaign/shell_link_win.h"

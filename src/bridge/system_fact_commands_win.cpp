@@ -3,13 +3,13 @@
 #include <string>
 
 #include "base/audio_mute_win.h"
+#include "base/utf_convert.h"
 #include "base/window_utils_win.h"
+#include "base/windows_version_win.h"
 #include "bridge/command_table_win.h"
-#include "base/page_text_win.h"
 #include "bridge/system_facts_win.h"
 #include "suite/file_version_win.h"
 #include "suite/machine_ids_win.h"
-#include "base/windows_version_win.h"
 
 namespace orvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/module_path_win.h"
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "bridge/command_table_win.h"
 #include "bridge/page_window.h"
 #include "bridge/system_facts_win.h"

@@ -1,11 +1,13 @@
 #include "browser/start_url.h"
 
+#include "base/utf_convert.h"
+
 namespace orvane {
 namespace {
 
 std::wstring PageUrl(std::wstring_view scheme, std::string_view webHost) {
   std::wstring url(scheme);
-  for (char c : webHost) url += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  url += AsciiToWide(webHost);
   return url + L"/orvane.html";
 }
 

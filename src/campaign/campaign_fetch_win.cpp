@@ -6,7 +6,7 @@
 
 #include "base/ansi_text_win.h"
 #include "base/launch_options.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "campaign/net_task_win.h"
 #include "crypto/bridge_key.h"
 #include "crypto/service_exchange.h"
@@ -21,7 +21,7 @@ constexpr int kCampaignTimeoutSeconds = 10;
 // The sealed texts reach the opening as the program's ANSI text, as every
 // text the exchange opens does; they are Base64, so nothing is lost.
 std::string OpenSealedCampaign(const SealedCampaign& sealed) {
-  return DecryptFromService(BridgeKey(), ToAnsi(Utf8ToWide(sealed.skey)), ToAnsi(Utf8ToWide(sealed.data)));
+  return DecryptFromService(BridgeKey(), Utf8ToAnsi(sealed.skey), Utf8ToAnsi(sealed.data));
 }
 
 }  // namespace

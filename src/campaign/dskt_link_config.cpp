@@ -9,11 +9,6 @@
 namespace orvane {
 namespace {
 
-std::wstring WideOf(const std::string& utf8) {
-  const std::u16string units = Utf8ToUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
-
 // Base-10, signed, stopping at the first character that is not a digit, as
 // the campaign's service writes its times ("1700000000").
 std::int64_t ParseDecimalPrefix(const std::string& text) {
@@ -41,7 +36,7 @@ bool ReadTime(const Json::Value& object, const char* name, std::int64_t& out) {
 bool ReadText(const Json::Value& object, const char* name, std::wstring& out) {
   const Json::Value& member = object[name];
   if (!member.isString()) return false;
-  out = WideOf(member.asString());
+  out = Utf8ToWide(member.asString());
   return true;
 }
 
@@ -104,7 +99,7 @@ std::optional<DsktLinkConfig> ReadCampaignDocument(std::string_view body, const 
 std::string CampaignRequestPath(std::uint32_t tick, std::wstring_view relationId) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string path = "/main/cdn_client/v1/relations/e?t=" + std::to_string(tick) + "&relation_id=";
-  const std::string id = Utf16ToUtf8(std::u16string(relationId.begin(), relationId.end()));
+  const std::string id = WideToUtf8(relationId);
   for (const char c : id) {
     const auto byte = static_cast<unsigned char>(c);
     const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/page_text_win.h"
 #include "base/utf_convert.h"
 #include "base/wide_text.h"
 #include "campaign/net_module_win.h"
@@ -14,8 +13,6 @@ namespace {
 
 constexpr int kShortestTimeoutSeconds = 1;
 constexpr int kLongestTimeoutSeconds = 3600;
-
-std::string Utf8(std::wstring_view text) { return Utf16ToUtf8(ToPageText(text)); }
 
 }  // namespace
 
@@ -76,15 +73,15 @@ DWORD CNetTask::Transfer() {
 
 TransferRequest CNetTask::MakeRequest() {
   TransferRequest request;
-  request.url = Utf8(url_);
-  request.cookie = Utf8(cookie_);
+  request.url = WideToUtf8(url_);
+  request.cookie = WideToUtf8(cookie_);
   request.timeoutMs = static_cast<long>(timeoutSeconds_) * 1000;
   request.task = this;
   request.write = &CNetTask::OnWrite;
   request.progress = &CNetTask::OnProgress;
   request.useForm = useForm_ != 0;
   for (const WideFormEntry& entry : form_) {
-    request.form.push_back({entry.kind, Utf8(entry.name), Utf8(entry.value)});
+    request.form.push_back({entry.kind, WideToUtf8(entry.name), WideToUtf8(entry.value)});
   }
   return request;
 }

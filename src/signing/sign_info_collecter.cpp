@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/utf_convert.h"
 #include "crypto/sha1.h"
 
 namespace orvane {
@@ -70,45 +71,14 @@ std::string LowerHex(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  const auto put = [&out](unsigned value) { out += static_cast<char>(value); };
-  if (c < 0x80) {
-    put(static_cast<unsigned>(c));
-  } else if (c < 0x800) {
-    put(0xC0 | static_cast<unsigned>(c >> 6));
-    put(0x80 | static_cast<unsigned>(c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | static_cast<unsigned>(c >> 12));
-    put(0x80 | static_cast<unsigned>((c >> 6) & 0x3F));
-    put(0x80 | static_cast<unsigned>(c & 0x3F));
-  } else {
-    put(0xF0 | static_cast<unsigned>(c >> 18));
-    put(0x80 | static_cast<unsigned>((c >> 12) & 0x3F));
-    put(0x80 | static_cast<unsigned>((c >> 6) & 0x3F));
-    put(0x80 | static_cast<unsigned>(c & 0x3F));
-  }
-}
-
 // UTF-16BE to UTF-8. A lone surrogate becomes U+FFFD; an odd last byte is
 // dropped.
 std::string Utf16BigEndianToUtf8(const std::uint8_t* content, std::size_t length) {
-  std::string text;
-  const std::size_t units = length / 2;
-  const auto unit = [content](std::size_t i) -> char32_t {
-    return static_cast<char32_t>(content[2 * i] << 8 | content[2 * i + 1]);
-  };
-  for (std::size_t i = 0; i < units; ++i) {
-    char32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
-        unit(i + 1) <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(c, text);
+  std::u16string units(length / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(content[2 * i] << 8 | content[2 * i + 1]);
   }
-  return text;
+  return Utf16ToUtf8(units);
 }
 
 }  // namespace

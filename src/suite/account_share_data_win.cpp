@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/loaded_module_win.h"
+#include "base/utf_convert.h"
 #include "suite/suite_folder_win.h"
 #include "suite/trusted_library_win.h"
 
@@ -25,7 +26,7 @@ idkit::IShareData* LoadSuiteShareData() {
 std::wstring KeyOf(std::string_view property) {
   std::wstring key = suite::kAccountAppId;
   key += L'.';
-  for (const char c : property) key += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  key += AsciiToWide(property);
   return key;
 }
 

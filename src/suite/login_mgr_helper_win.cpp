@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/loaded_module_win.h"
+#include "base/utf_convert.h"
 #include "suite/account_names.h"
 #include "suite/account_share_data_win.h"
 #include "suite/suite_folder_win.h"
@@ -104,9 +105,8 @@ LoginToken GetLoginToken() {
   const int accountType = ReadAccountInt("account_type").value_or(0);
   if (userName.empty()) return {};
   const std::wstring token = CLoginMgrHelper::Instance().TokenFor(userName, accountType);
-  const LoginTokenParts parts = SplitLoginToken(std::u16string(token.begin(), token.end()));
-  return {std::wstring(parts.q.begin(), parts.q.end()), std::wstring(parts.t.begin(), parts.t.end()),
-          std::wstring(parts.s.begin(), parts.s.end())};
+  const LoginTokenParts parts = SplitLoginToken(ToPageText(token));
+  return {FromPageText(parts.q), FromPageText(parts.t), FromPageText(parts.s)};
 }
 
 }  // namespace orvane

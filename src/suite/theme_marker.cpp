@@ -1,5 +1,7 @@
 #include "suite/theme_marker.h"
 
+#include "base/utf_convert.h"
+
 namespace orvane {
 
 std::optional<std::wstring> FindThemeVersion(std::string_view tail, std::size_t capacity) {
@@ -9,9 +11,7 @@ std::optional<std::wstring> FindThemeVersion(std::string_view tail, std::size_t 
   const std::string_view rest = tail.substr(marker + kMarker.size());
   const std::size_t quote = rest.find('"');
   if (quote == std::string_view::npos || quote >= capacity) return std::nullopt;
-  std::wstring version;
-  for (char c : rest.substr(0, quote)) version += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return version;
+  return AsciiToWide(rest.substr(0, quote));
 }
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "suite/vip_page_command.h"
 
+#include "base/utf_convert.h"
+
 namespace orvane {
 
 bool IsUsableCallerTag(std::u16string_view from) {
@@ -21,7 +23,7 @@ std::optional<VipToolCommand> ComposeVipToolCommand(VipTool tool, VipPage page, 
                                                     std::u16string_view source, std::u16string_view from) {
   if (!IsUsableCallerTag(from)) return std::nullopt;
   std::u16string address = u"/url=https://";
-  for (const char c : webHost) address += static_cast<char16_t>(static_cast<unsigned char>(c));
+  address += ToPageText(AsciiToWide(webHost));
   if (page == VipPage::kPay) {
     address += u"/vippay.html?showtitle=0&source=";
     address += source;

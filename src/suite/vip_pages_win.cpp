@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "base/utf_convert.h"
 #include "deployment.h"
 #include "suite/integrity_check_win.h"
 #include "suite/suite_edition_win.h"
@@ -24,12 +25,11 @@ int OpenVipPage(VipPage page, const std::wstring& from) {
   const VipTool tool = IsIdPanelUsable() ? VipTool::kIdPanel : VipTool::kModuleUpdate;
   const std::u16string_view source =
       page == VipPage::kPay ? PayPageSource(DetectSuiteEdition(), IsSpeedEdition()) : u"";
-  const auto command = ComposeVipToolCommand(tool, page, deployment::kWebHost, source,
-                                             std::u16string(from.begin(), from.end()));
+  const auto command = ComposeVipToolCommand(tool, page, deployment::kWebHost, source, ToPageText(from));
   if (!command) return 0;
-  const std::wstring toolPath = folder + std::wstring(command->toolRelativePath.begin(), command->toolRelativePath.end());
+  const std::wstring toolPath = folder + FromPageText(command->toolRelativePath);
   if (!PassesSuiteIntegrityCheck(toolPath)) return 0;
-  const std::wstring parameters(command->parameters.begin(), command->parameters.end());
+  const std::wstring parameters = FromPageText(command->parameters);
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", toolPath.c_str(), parameters.c_str(), nullptr, SW_SHOW));
   return result > 32 ? 1 : 0;

@@ -86,7 +86,6 @@ std::vector<Json::Value> ReportsNamed(const std::string& run, const std::string&
   return found;
 }
 
-std::string Utf8(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
 
 std::string SystemBase64(const std::string& bytes) {
   DWORD length = 0;
@@ -123,7 +122,7 @@ std::string PercentEncoded(const std::string& text) {
 // "&calls=" with the page's calls, a JSON array of [method, args].
 std::wstring Calls(const std::string& list) {
   const std::string encoded = PercentEncoded(list);
-  return L"&calls=" + std::wstring(encoded.begin(), encoded.end());
+  return L"&calls=" + AsciiToWide(encoded);
 }
 
 // Waits until the run has count reports of event; all of them.
@@ -166,7 +165,7 @@ TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
   ASSERT_EQ(logins.size(), 1u);
   const Json::Value& login = logins[0];
   EXPECT_EQ(login["account"]["Logined"], Json::Value(1));
-  EXPECT_EQ(login["account"]["UserName"].asString(), Utf8(nickname));
+  EXPECT_EQ(login["account"]["UserName"].asString(), WideToUtf8(nickname));
   EXPECT_EQ(login["account"]["VID"].asString(), "100200300");
   EXPECT_EQ(login["account"]["UserAvatar"].asString(), SystemBase64(kPng));
   // The cookies were set before the push: the page's next request carries them.
@@ -228,7 +227,7 @@ TEST_F(AccountTest, TheLoginDialogIsOwnedByTheWindowAndConfirmingItLogsIn) {
   EXPECT_EQ(replies[1]["data"]["Logout"], Json::Value(1));
   const std::vector<Json::Value> logins = WaitForReports(*program, "login-push", 1);
   ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(logins[0]["account"]["UserName"].asString(), Utf8(L"对话框")) << logins[0].toStyledString();
+  EXPECT_EQ(logins[0]["account"]["UserName"].asString(), WideToUtf8(L"对话框")) << logins[0].toStyledString();
   EXPECT_EQ(WaitForReports(*program, "logout-push", 1).size(), 1u);
   // Logout noted its time after answering.
   wchar_t appData[MAX_PATH] = {};

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "base/utf_convert.h"
 #include "support/registry_value_win.h"
 #include "support/trace_file_win.h"
 
@@ -47,14 +48,13 @@ class ScopedUrlClass {
   std::wstring key_;
 };
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 std::wstring UniqueLink(const char* what) {
   static int serial = 0;
   const std::string link = "https://example.test/" + std::string(what) + "-" +
                            std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()) +
                            "-" + std::to_string(++serial);
-  return std::wstring(link.begin(), link.end());
+  return AsciiToWide(link);
 }
 
 TEST(BrowserOpenersTest, AssociationStartsOnlyTheMakersSignedBrowserWithTheLinkInPlace) {
@@ -80,8 +80,8 @@ TEST(BrowserOpenersTest, AssociationStartsOnlyTheMakersSignedBrowserWithTheLinkI
     EXPECT_EQ(OpenWithAssociation(L"OrvaneTestURL", link), c.opened);
     if (c.opened) {
       std::string arguments = c.arguments;
-      for (std::size_t at; (at = arguments.find("LINK")) != std::string::npos;) arguments.replace(at, 4, Narrow(link));
-      const std::string started = test::WaitForTraceLine(kBrowserStarts, Narrow(link));
+      for (std::size_t at; (at = arguments.find("LINK")) != std::string::npos;) arguments.replace(at, 4, WideToAscii(link));
+      const std::string started = test::WaitForTraceLine(kBrowserStarts, WideToAscii(link));
       EXPECT_NE(started.find("Velbrow6\\Application\\Velbrow.exe"), std::string::npos) << started;
       EXPECT_NE(started.find(arguments), std::string::npos) << started;
     }
@@ -101,19 +101,19 @@ TEST(BrowserOpenersTest, OpenUrlTriesTheMakersBrowsersInOrderThenTheSystemBrowse
     const ScopedUrlClass swiftX(L"VelswiftXURL", SignedVelbrow() + L" --swift-x \"%1\"");
     const std::wstring link = UniqueLink("second-row");
     EXPECT_TRUE(OpenUrl(link));
-    EXPECT_NE(test::WaitForTraceLine(kBrowserStarts, "--swift \"" + Narrow(link) + "\""), "");
-    EXPECT_TRUE(test::TraceLinesWith(kSystemBrowserStarts, Narrow(link)).empty());
+    EXPECT_NE(test::WaitForTraceLine(kBrowserStarts, "--swift \"" + WideToAscii(link) + "\""), "");
+    EXPECT_TRUE(test::TraceLinesWith(kSystemBrowserStarts, WideToAscii(link)).empty());
   }
   {
     const ScopedUrlClass swiftX(L"VelswiftXURL", SignedVelbrow() + L" --swift-x \"%1\"");
     const std::wstring link = UniqueLink("third-row");
     EXPECT_TRUE(OpenUrl(link));
-    EXPECT_NE(test::WaitForTraceLine(kBrowserStarts, "--swift-x \"" + Narrow(link) + "\""), "");
+    EXPECT_NE(test::WaitForTraceLine(kBrowserStarts, "--swift-x \"" + WideToAscii(link) + "\""), "");
   }
   const std::wstring link = UniqueLink("system-browser");
   EXPECT_TRUE(OpenUrl(link));
-  EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, Narrow(link)), "");
-  EXPECT_TRUE(test::TraceLinesWith(kBrowserStarts, Narrow(link)).empty());
+  EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, WideToAscii(link)), "");
+  EXPECT_TRUE(test::TraceLinesWith(kBrowserStarts, WideToAscii(link)).empty());
   EXPECT_FALSE(OpenUrl(L"javascript:alert(1)"));
 }
 
@@ -150,13 +150,13 @@ TEST(BrowserOpenersTest, DefaultBrowserRunsAsTheShellsUserElseTheShellOpensTheLi
   ASSERT_EQ(GetShellWindow(), nullptr);  // the prefix runs no desktop shell
   const std::wstring refused = UniqueLink("no-shell");
   EXPECT_TRUE(OpenWithDefaultBrowser(refused));
-  EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, "--via-shell \"" + Narrow(refused) + "\""), "");
+  EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, "--via-shell \"" + WideToAscii(refused) + "\""), "");
 
   const ScopedShellWindow shell;
   ASSERT_TRUE(shell.set());
   const std::wstring link = UniqueLink("desktop-user");
   EXPECT_TRUE(OpenWithDefaultBrowser(link));
-  EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, "--as-desktop-user " + Narrow(link)), "");
+  EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, "--as-desktop-user " + WideToAscii(link)), "");
   EXPECT_FALSE(OpenWithDefaultBrowser(L"C:\\windows\\system32\\cmd.exe"));
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "campaign/program_records_win.h"
 #include "campaign/shell_link_win.h"
 #include "support/host_path_win.h"

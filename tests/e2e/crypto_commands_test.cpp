@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf_convert.h"
 #include "crypto/base64.h"
 #include "crypto/request_signature.h"
 #include "support/kill_orvane_win.h"
@@ -47,8 +48,6 @@ std::string PercentEncoded(const std::string& text) {
   }
   return out;
 }
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 Json::Value Parse(const std::string& line) {
   Json::Value value;
@@ -97,7 +96,7 @@ class CryptoCommandsTest : public testing::Test {
   // The page's report of one exchange.
   Json::Value Exchange(std::size_t size, const std::string& signdata) {
     auto program = test::Start("exchange", L"&size=" + std::to_wstring(size) + L"&signdata=" +
-                                               Wide(PercentEncoded(signdata)));
+                                               AsciiToWide(PercentEncoded(signdata)));
     const std::string done = program->WaitForReport("done", 120000);
     EXPECT_NE(done, "") << "the page never finished the exchange";
     return Parse(done)["data"];
@@ -106,7 +105,7 @@ class CryptoCommandsTest : public testing::Test {
   // The replies of the page's calls of GetMiniEnvState, answering the
   // damaged-suite notice when it shows; and how many notices showed.
   Json::Value MiniEnvState(DWORD& processId, int& notices) {
-    auto program = test::Start("calls", L"&calls=" + Wide(PercentEncoded(R"([["GetMiniEnvState",{}]])")));
+    auto program = test::Start("calls", L"&calls=" + AsciiToWide(PercentEncoded(R"([["GetMiniEnvState",{}]])")));
     processId = program->info.dwProcessId;
     notices = 0;
     std::string done;
@@ -179,7 +178,7 @@ TEST_F(CryptoCommandsTest, ArgumentsTheCommandsReadAndTheReplyOrder) {
   const std::string calls = R"([["Encrypt",{}],["Encrypt",{"plaintext":7,"signdata":" s "}],)"
                             R"(["Decrypt",{}],["Decrypt",{"skey":"x"}],["Decrypt",{"q":"x"}],)"
                             R"(["Decrypt",{"skey":" ","q":"AAAAAAAAAAAAAAAAAAAAAA=="}]])";
-  auto program = test::Start("calls", L"&calls=" + Wide(PercentEncoded(calls)));
+  auto program = test::Start("calls", L"&calls=" + AsciiToWide(PercentEncoded(calls)));
   const std::string done = program->WaitForReport("done");
   ASSERT_NE(done, "") << "the page never finished";
   const Json::Value replies = Parse(done)["data"];

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/kernel_handle_win.h"
+#include "base/utf_convert.h"
 #include "support/instance_stand_in_win.h"
 #include "support/kill_orvane_win.h"
 #include "support/page_run_win.h"
@@ -119,7 +120,7 @@ std::set<std::wstring> LiveEngineProfiles() {
       std::size_t end = at + prefix.size();
       while (end < commandLine.size() && commandLine[end] >= '0' && commandLine[end] <= '9') ++end;
       const std::string name = commandLine.substr(start, end - start);
-      profiles.insert(std::wstring(name.begin(), name.end()));
+      profiles.insert(AsciiToWide(name));
     }
   }
   return profiles;

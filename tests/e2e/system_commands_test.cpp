@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf_convert.h"
 #include "base/window_utils_win.h"
 #include "suite/file_version_win.h"
 #include "base/windows_version_win.h"
@@ -64,7 +65,7 @@ std::wstring CallsParameter(const std::vector<Call>& calls) {
   }
   list += "]";
   const std::string encoded = PercentEncoded(list);
-  return L"&calls=" + std::wstring(encoded.begin(), encoded.end());
+  return L"&calls=" + AsciiToWide(encoded);
 }
 
 // The replies the page reported, in the order of the calls.
@@ -166,10 +167,10 @@ TEST_F(SystemCommandsTest, SystemInfoIsOneReplyOfFiveFactsWithTheMachineIds) {
   const std::wstring app = GetFileVersionText(test::HostPathFromEnvironment("ORVANE_EXE").c_str());
   // The members in their order, as the page receives them.
   const std::string expected = std::string("{\"code\":0,\"data\":{\"OSVersion\":\"") +
-                               std::string(os.begin(), os.end()) + "\",\"ScreenSize\":\"" +
+                               WideToAscii(os) + "\",\"ScreenSize\":\"" +
                                std::to_string(screen.cx) + "," + std::to_string(screen.cy) +
                                "\",\"Mid\":\"" + mid + "\",\"Mid2\":\"" + mid2 + "\",\"AppVersion\":\"" +
-                               std::string(app.begin(), app.end()) + "\"}}";
+                               WideToAscii(app) + "\"}}";
   EXPECT_NE(done.find(expected), std::string::npos) << done << "\nexpected " << expected;
   EXPECT_EQ(os.rfind(L"10.0.", 0), 0u);
   EXPECT_EQ(replies[3]["data"]["GetScreenSize"].asString(),
@@ -266,7 +267,7 @@ TEST_F(SystemCommandsTest, OpenUrlFallsToTheSystemBrowserWhenTheMakersIsNotSigne
 TEST_F(SystemCommandsTest, ALinkThePageOpensInANewWindowGoesToTheSystemBrowser) {
   const std::string run = test::UniqueRun();
   const std::string link = "https://example.test/popup-" + run;
-  auto program = test::Start("popup", L"&link=" + std::wstring(link.begin(), link.end()));
+  auto program = test::Start("popup", L"&link=" + AsciiToWide(link));
   ASSERT_NE(program->WaitForReport("done"), "");
   EXPECT_NE(test::WaitForTraceLine(kSystemBrowserStarts, link), "");
   // The maker's browsers are skipped for these.

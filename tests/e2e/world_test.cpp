@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf_convert.h"
 #include "signing/signer_names.h"
 #include "suite/suite_exports_win.h"
 #include "support/process_win.h"
@@ -29,22 +30,6 @@ namespace {
 constexpr wchar_t kWebBrowser[] = L"C:\\orvane-world\\system-browser\\WebBrowser.exe";
 constexpr char kMaker[] = "Vantor Corvu Technology Co., Ltd.";
 constexpr char kForeign[] = "Foreign Publisher Inc.";
-
-std::wstring Utf8ToWide(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string WideToUtf8(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length,
-                      nullptr, nullptr);
-  return narrow;
-}
 
 std::wstring LocalAppData() {
   wchar_t folder[MAX_PATH] = {};
@@ -355,7 +340,7 @@ TEST_F(WorldVelBaseTest, GetTextNeedsRoomForTheTextAndItsZero) {
 // How many lines "<call> <which> <this process>" the base module noted.
 int CallsNoted(const std::wstring& call, const std::wstring& which) {
   const std::wstring line = call + L" " + which + L" " + std::to_wstring(GetCurrentProcessId());
-  return static_cast<int>(test::CountTraceLines(L"VelBaseCalls.log", std::string(line.begin(), line.end())));
+  return static_cast<int>(test::CountTraceLines(L"VelBaseCalls.log", WideToAscii(line)));
 }
 
 TEST_F(WorldVelBaseTest, EveryCreationAndReadIsNoted) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/kernel_handle_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "command_line_quote.h"
 #include "crypto/hex.h"
 #include "crypto/os_random.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 #include "base/loaded_module_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 
 namespace orvane::velbrow {
 namespace {

@@ -1,7 +1,7 @@
 #include "input_events_win.h"
 
 #include <string>
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 
 namespace orvane::velbrow {
 namespace {

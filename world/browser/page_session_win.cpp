@@ -8,16 +8,13 @@
 #include "json_text.h"
 #include "world_trace_win.h"
 #include "base/json_document.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 
 namespace orvane::velbrow {
 namespace {
 
 constexpr UINT_PTR kStartPageTimer = 0x7E01;
 constexpr unsigned kBrowserCloseMs = 3000;
-
-std::string Utf8Of(const wchar_t* text) { return text ? WideToUtf8(text) : std::string(); }
-std::wstring WideOf(const std::string& text) { return Utf8ToWide(text); }
 
 bool IntMember(const Json::Value& object, const char* name, int& out) {
   if (!object.isObject() || !object[name].isInt()) return false;
@@ -40,7 +37,7 @@ PageSession::PageSession(UiQueue& queue, runtime::ShellWebBrowserEvent* sink, st
 PageSession::~PageSession() { Shutdown(); }
 
 void PageSession::Start(HWND parent, const std::wstring& url) {
-  url_ = Utf8Of(url.c_str());
+  url_ = WideToUtf8(url.c_str());
   if (!view_.Create(parent)) {
     Fail(runtime::kEventBrowserDied, "the browser view cannot be made under that parent");
     return;
@@ -324,7 +321,7 @@ void PageSession::Fail(int code, const std::string& why) {
 }
 
 int PageSession::Report(int code, const std::string& text, int result) {
-  const std::wstring wide = WideOf(text);
+  const std::wstring wide = Utf8ToWide(text);
   sink_->OnBrowserEvent(code, wide.c_str(), 0, 0, 0, &result);
   return result;
 }
@@ -370,7 +367,7 @@ void PageSession::HideBrowser() {
 }
 
 void PageSession::ExecuteScript(const wchar_t* script) {
-  const std::string text = Utf8Of(script);
+  const std::string text = script ? WideToUtf8(script) : std::string();
   if (text.empty() || text.size() > kMaxPageCallText) return;
   Json::Value evaluate(Json::objectValue);
   evaluate["expression"] = text;
@@ -387,7 +384,7 @@ void PageSession::RunBrowserCommand(int code, intptr_t value) {
   const std::string host = "127.0.0.1:" + std::to_string(endpoint_.port);
   const std::string address =
       "http://" + host + "/devtools/inspector.html?ws=" + host + "/devtools/page/" + targetId;
-  const std::wstring wide = WideOf(address);
+  const std::wstring wide = Utf8ToWide(address);
   OutputDebugStringW((L"Velbrow developer tools: " + wide + L"\n").c_str());
   world::AppendTrace(L"VelbrowDevTools.log", wide);
 }

@@ -16,16 +16,14 @@
 
 #include "account_world_win.h"
 #include "base/kernel_handle_win.h"
+#include "base/utf_convert.h"
 
 namespace {
 
 using namespace orvane::world;
 
 void Print(const std::wstring& line) {
-  const std::wstring text = line + L"\n";
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr, nullptr);
+  const std::string utf8 = orvane::WideToUtf8(line + L"\n");
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "account_world_win.h"
+#include "base/utf_convert.h"
 #include "suite/account_modules_win.h"
 
 // The suite's interfaces end through their modules, never through a destructor.
@@ -24,9 +25,7 @@ using namespace orvane::suite;
 using orvane::world::WorldKey;
 
 std::wstring Hex(const std::wstring& text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(bytes > 0 ? static_cast<std::size_t>(bytes) : 0u, '\0');
-  if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr, nullptr);
+  const std::string utf8 = orvane::WideToUtf8(text);
   static const wchar_t kDigits[] = L"0123456789abcdef";
   std::wstring hex;
   for (const char raw : utf8) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/utf_convert.h"
+
 namespace orvane {
 namespace {
 
@@ -65,6 +67,47 @@ TEST(PageCallArgsTest, StringsAreConvertedAndTrimmedOnRequest) {
   EXPECT_EQ(args.String("n", Trim::kNo), std::nullopt);
   EXPECT_EQ(args.String("missing", Trim::kNo), std::nullopt);
 }
+
+struct Utf8MemberCase {
+  const char* name;
+  std::string json;     // the member's JSON string, quotes included
+  std::string raw;      // its UTF-8 bytes as sent
+  std::string trimmed;
+};
+
+class Utf8MemberTest : public testing::TestWithParam<Utf8MemberCase> {};
+
+// The bytes a command takes (Encrypt's plaintext) come from Utf8String; they
+// must be what String's characters are in UTF-8, ill-formed input included.
+TEST_P(Utf8MemberTest, GivesTheBytesOfTheSameCharactersAsString) {
+  const Utf8MemberCase& c = GetParam();
+  const PageCallArgs args = PageCallArgs::Read(Call("{\"v\":" + c.json + ",\"n\":1}"));
+  ASSERT_TRUE(args.valid());
+  EXPECT_EQ(args.Utf8String("v", Trim::kNo), c.raw);
+  EXPECT_EQ(args.Utf8String("v", Trim::kYes), c.trimmed);
+  for (const Trim trim : {Trim::kNo, Trim::kYes}) {
+    EXPECT_EQ(Utf8ToUtf16(args.Utf8String("v", trim).value()), args.String("v", trim).value());
+  }
+  EXPECT_EQ(args.Utf8String("n", Trim::kNo), std::nullopt);
+  EXPECT_EQ(args.Utf8String("missing", Trim::kNo), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8MemberTest,
+    testing::Values(
+        Utf8MemberCase{"Ascii", R"(" AbC+/= ")", " AbC+/= ", "AbC+/="},
+        Utf8MemberCase{"Escapes", R"("\t\"q\"\\\/\n")", "\t\"q\"\\/\n", "\"q\"\\/"},
+        Utf8MemberCase{"TwoAndThreeBytes", "\" caf\xC3\xA9 \\u4e2d \"", " caf\xC3\xA9 \xE4\xB8\xAD ",
+                       "caf\xC3\xA9 \xE4\xB8\xAD"},
+        Utf8MemberCase{"EscapedSurrogatePair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        Utf8MemberCase{"RawFourBytes", "\"\xF0\x9F\x98\x80\"", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        Utf8MemberCase{"EscapedLoneSurrogate", R"("\ud800x")", "\xEF\xBF\xBDx", "\xEF\xBF\xBDx"},
+        Utf8MemberCase{"IllFormedBeforeAnEscape", "\"\xE4\xB8\\n\\u00e9\xC0\"", "\xE4\xB8\n\xC3\xA9\xC0",
+                       "\xE4\xB8\n\xC3\xA9\xC0"},
+        Utf8MemberCase{"EmbeddedZero", R"("a\u0000b ")", std::string("a\0b ", 4), std::string("a\0b", 3)},
+        Utf8MemberCase{"BlanksOnly", "\" \\r\\n \"", " \r\n ", ""},
+        Utf8MemberCase{"Empty", R"("")", "", ""}),
+    [](const testing::TestParamInfo<Utf8MemberCase>& test) { return std::string(test.param.name); });
 
 struct NumberCase {
   const char* json;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "bridge/json_escape.h"
@@ -36,6 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{u"x" + std::u16string(1, u'\xdc00'), u"x\\udc00"},
         EscapeCase{u"", u""}));
 
+// ASCII texts (Base64, hex, names) are escaped as the same characters in
+// UTF-16 would be, byte for byte.
+TEST(JsonEscapeTest, AsciiTextEscapesAsItsCharacters) {
+  for (unsigned byte = 0; byte < 0x100; ++byte) {
+    std::u16string narrow = u"<";
+    AppendJsonStringBody(narrow, std::string(1, static_cast<char>(byte)) + "x");
+    std::u16string wide = u"<";
+    AppendJsonStringBody(wide, std::u16string(1, static_cast<char16_t>(byte)) + u"x");
+    EXPECT_EQ(narrow, wide) << byte;
+  }
+}
+
 TEST(ReplyTest, ShortAndDataForms) {
   EXPECT_EQ(FormatReply(u"cb", kReplyOk, nullptr), u"cb({\"code\":0})");
   EXPECT_EQ(FormatReply(u"cb", kReplyUnknownMethod, nullptr), u"cb({\"code\":404})");
@@ -53,6 +66,15 @@ TEST(ReplyTest, MembersAreJoinedInOrderAndTextIsEscaped) {
   EXPECT_EQ(FormatReply(u"app.cb", kReplyOk, &data),
             u"app.cb({\"code\":0, \"data\":{\"iconic\":0, \"focus\":1, \"path\":\"C:\\\\a\\\"b\", "
             u"\"q\":18446744073709551615, \"neg\":-5}})");
+}
+
+TEST(ReplyTest, AsciiTextAndTheNumbersLimits) {
+  ReplyData data;
+  data.AsciiText("q", "QUJD+/==").AsciiText("odd", "a\"\\\n").AsciiText("none", "")
+      .Number("min", INT64_MIN).Number("max", INT64_MAX).Unsigned("zero", 0);
+  EXPECT_EQ(FormatReply(u"cb", kReplyOk, &data),
+            u"cb({\"code\":0, \"data\":{\"q\":\"QUJD+/==\", \"odd\":\"a\\\"\\\\\\n\", \"none\":\"\", "
+            u"\"min\":-9223372036854775808, \"max\":9223372036854775807, \"zero\":0}})");
 }
 
 TEST(ReplyTest, TightDataHasNoBlankAfterItsCommas) {

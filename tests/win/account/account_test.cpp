@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf_convert.h"
 #include "suite/login_mgr_helper_win.h"
 #include "suite/vel_vip_helper_win.h"
 #include "suite_account_fixture_win.h"
@@ -94,13 +95,11 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 std::wstring HexOfUtf8(const std::wstring& text) {
-  char utf8[512] = {};
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof(utf8), nullptr, nullptr) - 1;
   static const wchar_t kDigits[] = L"0123456789abcdef";
   std::wstring hex;
-  for (int i = 0; i < bytes; ++i) {
-    hex += kDigits[static_cast<unsigned char>(utf8[i]) >> 4];
-    hex += kDigits[static_cast<unsigned char>(utf8[i]) & 15];
+  for (const char byte : WideToUtf8(text)) {
+    hex += kDigits[static_cast<unsigned char>(byte) >> 4];
+    hex += kDigits[static_cast<unsigned char>(byte) & 15];
   }
   return hex;
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/module_path_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "campaign/icon_file_win.h"
 #include "campaign/program_records_win.h"
 #include "support/host_path_win.h"

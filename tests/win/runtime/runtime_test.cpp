@@ -20,7 +20,7 @@
 #include "support/host_path_win.h"
 #include "support/registry_value_win.h"
 #include "support/scratch_folder_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "test_host_win.h"
 
 namespace orvane {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "deployment.h"
 #include "support/host_path_win.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/module_path_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 #include "base/window_utils_win.h"
 #include "bridge/account_cookies_win.h"
 #include "deployment.h"
