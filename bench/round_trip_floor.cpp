@@ -28,9 +28,13 @@
 #include <thread>
 #include <vector>
 
+#include "percentile.h"
+
 extern char** environ;
 
 namespace {
+
+using orvane::bench::Percentile;
 
 // A WebSocket client just large enough for the DevTools endpoint.
 class Connection {
@@ -240,11 +244,6 @@ class Driver {
   Connection& connection_;
   int nextId_ = 0;
 };
-
-double Percentile(const std::vector<double>& sorted, double fraction) {
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(at, sorted.size() - 1)];
-}
 
 // The same page object the runtime gives: reader.<method>(text) sends
 // [method, text] through one binding.

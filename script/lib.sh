@@ -69,16 +69,57 @@ with_display() {
   return "$rc"
 }
 
-# Configures and builds one preset, quietly; the log is shown when it fails.
-# Its tree is "$build_root/<preset>" (ORVANE_BUILD moves them all).
+# Configures and builds one preset, quietly, or only the target given; the
+# log is shown when it fails. Its tree is "$build_root/<preset>"
+# (ORVANE_BUILD moves them all).
+#   build_preset <preset> [<target>]
 build_preset() {
-  local preset="$1" log="$build_root/$1.log"
+  local preset="$1" target="${2:-}" log="$build_root/$1.log" only=()
+  [[ -z "$target" ]] || only=(--target "$target")
   mkdir -p "$build_root"
   # The scripts decide where the cross-built dependencies are; CMake is told.
   if ! { cmake --preset "$preset" -B "$build_root/$preset" -DORVANE_DEPS_DIR="$deps_root" &&
-         cmake --build "$build_root/$preset"; } >"$log" 2>&1; then
+         cmake --build "$build_root/$preset" "${only[@]}"; } >"$log" 2>&1; then
     tail -n 60 "$log"
-    echo "build of preset $preset failed; whole log: $log" >&2
+    echo "build of preset $preset${target:+ (target $target)} failed; whole log: $log" >&2
     return 1
   fi
+}
+
+# A value of a build tree's CMake cache, e.g. cmake_cache_value windows ORVANE_WEB_HOST.
+cmake_cache_value() {
+  sed -n "s/^$2:[A-Z]*=//p" "$build_root/$1/CMakeCache.txt"
+}
+
+# The port of "host:port"; 443 when the host names none.
+host_port() {
+  local port="${1##*:}"
+  [[ "$port" != "$1" && "$port" =~ ^[0-9]+$ ]] || port=443
+  echo "$port"
+}
+
+# The world's servers on loopback (world/site/world-server start|stop ...).
+world_server() {
+  "$repo_root/world/site/world-server" "$@"
+}
+
+# Builds the windows tree (what the caller names is said in the step line),
+# makes the prefix and installs the world into it.
+#   prepare_world <what is built>
+prepare_world() {
+  step "building $1 (i686 mingw)"
+  build_preset windows
+  ensure_wine_prefix
+  step "installing the world into the prefix"
+  "$repo_root/script/install-world" "$build_root/windows"
+}
+
+# Stops the world's servers kept by the state folders given, then every Wine
+# process of the build's prefix.
+#   stop_world [<state dir>...]
+stop_world() {
+  local state
+  for state in "$@"; do world_server stop "$state" || true; done
+  wine_env
+  wineserver -k 2>/dev/null || true
 }

@@ -22,7 +22,9 @@
 #include "support/kill_orvane_win.h"
 #include "support/message_box_win.h"
 #include "support/page_run_win.h"
+#include "support/percent_encoding.h"
 #include "support/registry_value_win.h"
+#include "support/tiny_png.h"
 #include "support/trace_file_win.h"
 
 namespace orvane {
@@ -98,26 +100,7 @@ std::string SystemBase64(const std::string& bytes) {
   return text;
 }
 
-const std::string kPng(
-    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde\0\0\0\x0cIDATx\x9c"
-    "c\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae" "B`\x82",
-    69);
-
-std::string PercentEncoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char raw : text) {
-    const auto c = static_cast<unsigned char>(raw);
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+using test::PercentEncoded;
 
 // "&calls=" with the page's calls, a JSON array of [method, args].
 std::wstring Calls(const std::string& list) {
@@ -150,7 +133,7 @@ class AccountTest : public testing::Test {
 
 TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
   const std::filesystem::path avatar = test::TracePath(L"orvane-e2e-avatar.png");
-  std::ofstream(avatar, std::ios::binary) << kPng;
+  std::ofstream(avatar, std::ios::binary) << test::kTinyPng;
   auto program = test::Start("account");
   const std::string ready = program->WaitForReport("ready");
   ASSERT_NE(ready, "");
@@ -167,7 +150,7 @@ TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
   EXPECT_EQ(login["account"]["Logined"], Json::Value(1));
   EXPECT_EQ(login["account"]["UserName"].asString(), WideToUtf8(nickname));
   EXPECT_EQ(login["account"]["VID"].asString(), "100200300");
-  EXPECT_EQ(login["account"]["UserAvatar"].asString(), SystemBase64(kPng));
+  EXPECT_EQ(login["account"]["UserAvatar"].asString(), SystemBase64(test::kTinyPng));
   // The cookies were set before the push: the page's next request carries them.
   const Json::Value& cookies = login["cookies"];
   EXPECT_EQ(cookies["Q"].asString(), "u.6532652d75736572");  // "e2e-user" in hex

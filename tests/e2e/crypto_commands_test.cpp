@@ -22,6 +22,7 @@
 #include "support/kill_orvane_win.h"
 #include "support/message_box_win.h"
 #include "support/page_run_win.h"
+#include "support/percent_encoding.h"
 #include "support/trace_file_win.h"
 
 namespace orvane {
@@ -33,21 +34,7 @@ constexpr wchar_t kTrayLoginCalls[] = L"VelTrayLoginCalls.log";
 constexpr char kModuleState[] = "env=ok;label=\xbb\xb7\xbe\xb3\xd5\xfd\xb3\xa3;level=3";
 constexpr char kModuleCipheredState[] = "CIPHERED:656E763D6F6B3B6C6576656C3D33";
 
-std::string PercentEncoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char raw : text) {
-    const auto c = static_cast<unsigned char>(raw);
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+using test::PercentEncoded;
 
 Json::Value Parse(const std::string& line) {
   Json::Value value;

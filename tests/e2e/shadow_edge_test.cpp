@@ -11,6 +11,7 @@
 
 #include "screenshot_win.h"
 #include "support/kill_orvane_win.h"
+#include "support/message_pump_win.h"
 #include "support/page_run_win.h"
 
 namespace orvane {
@@ -35,14 +36,7 @@ HWND MakeBackdrop() {
   return backdrop;
 }
 
-void PumpFor(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  MSG message;
-  while (GetTickCount64() < end) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(10);
-  }
-}
+using test::PumpFor;
 
 HWND ShadowOf(HWND owner) {
   for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, L"ShadowEdge"); window;

@@ -21,6 +21,7 @@
 #include "support/kill_orvane_win.h"
 #include "support/message_box_win.h"
 #include "support/page_run_win.h"
+#include "support/percent_encoding.h"
 #include "support/registry_value_win.h"
 #include "support/trace_file_win.h"
 
@@ -41,21 +42,7 @@ struct Call {
   Json::Value expected;
 };
 
-std::string PercentEncoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char raw : text) {
-    const auto c = static_cast<unsigned char>(raw);
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+using test::PercentEncoded;
 
 std::wstring CallsParameter(const std::vector<Call>& calls) {
   std::string list = "[";

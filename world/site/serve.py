@@ -18,21 +18,19 @@ the web service's side of the program's encrypted exchange
 signdata its signature check accepts, in order.
 GET /main/cdn_client/v1/relations/e?relation_id=ID answers ROOT/relations/ID.json:
 the campaign CDN (documents written by make_campaign.py).
-Ends on SIGTERM or SIGINT.
+Ends on SIGTERM or SIGINT (tls_server.py).
 """
 import argparse
-import http.cookies
-import json
-import threading
 import functools
-import json
+import http.cookies
 import http.server
+import json
 import os
 import re
+import threading
 import urllib.parse
-import signal
-import ssl
-import sys
+
+import tls_server
 
 
 RELATIONS_PATH = "/main/cdn_client/v1/relations/e"
@@ -157,22 +155,7 @@ def main():
     if args.bridge_key:
         from service_exchange import Service
         server.service = Service(args.bridge_key, [int(c) for c in args.codepages.split(",")])
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    if args.ready:
-        with open(args.ready, "w") as ready:
-            ready.write(f"{os.getpid()}\n")
-    try:
-        server.serve_forever()
-    except (KeyboardInterrupt, SystemExit):
-        pass
-    finally:
-        server.server_close()
-        if args.ready and os.path.exists(args.ready):
-            os.remove(args.ready)
+    tls_server.serve(server, args.cert, args.key, args.ready)
 
 
 if __name__ == "__main__":

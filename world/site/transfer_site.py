@@ -21,13 +21,11 @@ Held connections end after 120 s or when the client leaves. Ends on SIGTERM.
 """
 import argparse
 import http.server
-import os
-import signal
 import socket
-import ssl
-import sys
 import threading
 import time
+
+import tls_server
 
 NOT_FOUND_BODY = b"<!DOCTYPE html><html><body><h1>404</h1><p>No such download.</p></body></html>\n"
 MAX_BYTES = 64 * 1024 * 1024
@@ -161,29 +159,13 @@ def main():
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-
     stall = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     stall.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     stall.bind(("127.0.0.1", args.stall_port))
     stall.listen(16)
     threading.Thread(target=serve_stall, args=(stall,), daemon=True).start()
 
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    if args.ready:
-        with open(args.ready, "w") as ready:
-            ready.write(f"{os.getpid()}\n")
-    try:
-        server.serve_forever()
-    except (KeyboardInterrupt, SystemExit):
-        pass
-    finally:
-        server.server_close()
-        stall.close()
-        if args.ready and os.path.exists(args.ready):
-            os.remove(args.ready)
+    tls_server.serve(server, args.cert, args.key, args.ready, on_end=stall.close)
 
 
 if __name__ == "__main__":

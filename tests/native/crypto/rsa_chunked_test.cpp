@@ -11,6 +11,7 @@
 #include "crypto/crypto_error.h"
 #include "native/crypto/openssl_peer.h"
 #include "native/crypto/random_inputs.h"
+#include "support/text_pieces.h"
 
 namespace orvane {
 namespace {
@@ -18,16 +19,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::string_view kSeparator = "|&|";
 
-std::vector<std::string> Split(const std::string& text, std::string_view separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-       start = end + separator.size()) {
-    pieces.push_back(text.substr(start, end - start));
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
+using test::Split;
 
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
   std::string text;

@@ -14,27 +14,17 @@
 #include "crypto/base64.h"
 #include "native/crypto/openssl_peer.h"
 #include "native/crypto/test_bytes.h"
+#include "support/text_pieces.h"
 
 namespace orvane::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::vector<std::string> SplitText(const std::string& text, std::string_view separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-       start = end + separator.size()) {
-    pieces.push_back(text.substr(start, end - start));
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
 // Opens every piece of a sealed text with the private key; empty when any
 // piece does not open.
 inline Bytes OpenSealed(EVP_PKEY* pair, const std::string& text) {
   Bytes plaintext;
-  for (const std::string& piece : SplitText(text, "|&|")) {
+  for (const std::string& piece : Split(text, "|&|")) {
     const Bytes data = PrivateDecrypt(pair, Base64DecodeStrict(piece));
     if (data.empty()) return {};
     plaintext.insert(plaintext.end(), data.begin(), data.end());

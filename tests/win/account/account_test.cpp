@@ -18,6 +18,8 @@
 #include "suite/login_mgr_helper_win.h"
 #include "suite/vel_vip_helper_win.h"
 #include "suite_account_fixture_win.h"
+#include "support/message_pump_win.h"
+#include "support/tiny_png.h"
 
 namespace orvane {
 namespace {
@@ -52,8 +54,7 @@ class ListeningWindow {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (received_.size() < count && GetTickCount64() < deadline) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      test::DispatchWaiting();
     }
     return std::exchange(received_, {});
   }
@@ -82,12 +83,6 @@ std::wstring SystemBase64(const std::string& bytes) {
   text.resize(length);
   return text;
 }
-
-// A small real PNG: 1x1, one red pixel.
-const std::string kPng(
-    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde\0\0\0\x0cIDATx\x9c"
-    "c\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae" "B`\x82",
-    69);
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
   std::ofstream out(path.c_str(), std::ios::binary);
@@ -137,7 +132,7 @@ class AccountTest : public testing::Test {
 
 TEST_F(AccountTest, LoginFromAnotherProcessReachesTheRecordThenTheWindow) {
   const std::wstring avatar = world_->folder() / L"avatar.png";
-  WriteBytes(avatar, kPng);
+  WriteBytes(avatar, test::kTinyPng);
   world::WorldAccount account;
   account.userName = L"xiaoming";
   account.nickname = L"小明 \"q\" \\ })";
@@ -151,7 +146,7 @@ TEST_F(AccountTest, LoginFromAnotherProcessReachesTheRecordThenTheWindow) {
   EXPECT_TRUE(SuiteReportsLoggedIn());
   EXPECT_EQ(helper.GetDisplayName(), account.nickname);
   EXPECT_EQ(helper.GetVid(), L"100200300");
-  EXPECT_EQ(helper.GetAvatarBase64(), SystemBase64(kPng));
+  EXPECT_EQ(helper.GetAvatarBase64(), SystemBase64(test::kTinyPng));
 
   ASSERT_TRUE(SuiteAccountWorld::LogOut());
   EXPECT_EQ(window_->WaitFor(1), std::vector<UINT>{0x8302});
@@ -193,11 +188,11 @@ TEST_F(AccountTest, AvatarsThatAreNoImageOrTooLargeGiveNothing) {
   // A real PNG padded past the bound still loads as an image, but is refused
   // before anything of its size is allocated.
   const std::wstring large = world_->folder() / L"large.png";
-  WriteBytes(large, kPng + std::string(kMaxAvatarBytes, '\0'));
+  WriteBytes(large, test::kTinyPng + std::string(kMaxAvatarBytes, '\0'));
   EXPECT_EQ(AvatarFileBase64(large), L"");
   const std::wstring small = world_->folder() / L"small.png";
-  WriteBytes(small, kPng);
-  EXPECT_EQ(AvatarFileBase64(small), SystemBase64(kPng));
+  WriteBytes(small, test::kTinyPng);
+  EXPECT_EQ(AvatarFileBase64(small), SystemBase64(test::kTinyPng));
   EXPECT_EQ(AvatarFileBase64(world_->folder() / L"missing.png"), L"");
 }
 

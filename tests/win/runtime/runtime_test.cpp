@@ -18,6 +18,7 @@
 #include "screenshot_win.h"
 #include "socket_win.h"
 #include "support/host_path_win.h"
+#include "support/message_pump_win.h"
 #include "support/registry_value_win.h"
 #include "support/scratch_folder_win.h"
 #include "base/utf_convert.h"
@@ -35,21 +36,7 @@ std::wstring Page(const wchar_t* path) { return test::SiteUrl(path); }
 std::string Utf8Origin(const wchar_t* label) { return WideToUtf8(test::SiteUrl(L"", label)); }
 
 // Lets the loop's own work (painting, timers) run for a while inside a callback.
-void PumpFor(DWORD ms) {
-  const ULONGLONG until = GetTickCount64() + ms;
-  while (GetTickCount64() < until) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return;
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(10);
-  }
-}
+void PumpFor(DWORD ms) { test::PumpFor(ms, test::QuitMessage::kKeep); }
 
 // The engine-owning children: this program started again (Wine's console
 // host, also a child here, is not one of them).

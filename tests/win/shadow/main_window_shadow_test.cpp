@@ -8,6 +8,7 @@
 #include <string>
 
 #include "window/main_window_win.h"
+#include "support/message_pump_win.h"
 
 namespace orvane {
 namespace {
@@ -39,18 +40,7 @@ class QuietBrowser final : public runtime::ShellBrowser {
   HWND host_;
 };
 
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  MSG message;
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(5);
-  } while (GetTickCount() - start < milliseconds);
-}
+using test::PumpFor;
 
 RECT WindowRect(HWND window) {
   RECT rect{};

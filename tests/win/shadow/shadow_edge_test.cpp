@@ -11,6 +11,7 @@
 
 #include "window/png_resource_win.h"
 #include "window/shadow_edge_subclass_win.h"
+#include "support/message_pump_win.h"
 
 namespace orvane {
 namespace {
@@ -28,17 +29,7 @@ HWND MakeOwner(int x, int y, int width, int height) {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  MSG message;
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(5);
-  } while (GetTickCount() - start < milliseconds);
-}
+using test::PumpFor;
 
 RECT WindowRect(HWND window) {
   RECT rect{};

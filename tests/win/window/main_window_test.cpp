@@ -19,6 +19,7 @@
 #include "deployment.h"
 #include "campaign/program_records_win.h"
 #include "support/lnk_info_win.h"
+#include "support/message_pump_win.h"
 #include "support/registry_value_win.h"
 
 namespace orvane {
@@ -91,18 +92,6 @@ class RecordingHost final : public runtime::ShellHost {
   std::vector<std::string> records;
   std::vector<std::string> expires;
 };
-
-void PumpMessages() {
-  MSG message;
-  for (int round = 0; round < 5; ++round) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(10);
-  }
-}
 
 std::string Args(const std::string& members) {
   std::string escaped;
@@ -183,7 +172,7 @@ TEST_F(MainWindowTest, ShowSizesCentresAndShowsTheWindow) {
   DeleteObject(region);
   EXPECT_EQ(browser_->scripts, (std::vector<std::wstring>{L"cb({\"code\":0})"}));
   EXPECT_NE(std::find(browser_->calls.begin(), browser_->calls.end(), "ShowBrowser"), browser_->calls.end());
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_TRUE(Alive());
 }
 
@@ -198,7 +187,7 @@ void PressLeftButton(bool down) {
 POINT PumpUntilAt(HWND window, int x, int y) {
   RECT rect{};
   for (int round = 0; round < 50; ++round) {
-    PumpMessages();
+    test::PumpFor(50);
     GetWindowRect(window, &rect);
     if (rect.left == x && rect.top == y) break;
   }
@@ -213,7 +202,7 @@ TEST_F(MainWindowTest, APageDrivenDragFollowsTheMouseUntilTheButtonIsUp) {
   // The user presses on the page's title area, 50 pixels into the window.
   SetCursorPos(150, 150);
   PressLeftButton(true);
-  PumpMessages();
+  test::PumpFor(50);
   Call("MoveStart", "");
   SetCursorPos(250, 180);
   POINT at = PumpUntilAt(window, 200, 130);
@@ -225,10 +214,10 @@ TEST_F(MainWindowTest, APageDrivenDragFollowsTheMouseUntilTheButtonIsUp) {
   EXPECT_EQ(at.y, 150);
   // Both buttons up: the drag ends by itself, and the window stays put.
   PressLeftButton(false);
-  PumpMessages();
+  test::PumpFor(50);
   SetCursorPos(400, 400);
-  PumpMessages();
-  PumpMessages();
+  test::PumpFor(50);
+  test::PumpFor(50);
   RECT rect{};
   GetWindowRect(window, &rect);
   EXPECT_EQ(rect.left, 210);
@@ -242,12 +231,12 @@ TEST_F(MainWindowTest, MoveEndStopsTheDragAtOnce) {
   SetWindowPos(window, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SetCursorPos(150, 150);
   PressLeftButton(true);
-  PumpMessages();
+  test::PumpFor(50);
   Call("MoveStart", "");
   Call("MoveEnd", "");
   SetCursorPos(300, 300);
-  PumpMessages();
-  PumpMessages();
+  test::PumpFor(50);
+  test::PumpFor(50);
   PressLeftButton(false);
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -322,7 +311,7 @@ TEST_F(MainWindowTest, WithoutTheShadowImageThereIsNoShadow) {
   GiveBrowser();
   Call("Show", R"("width":400,"height":300)");
   SetWindowPos(window_->hwnd(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_TRUE(Alive());
   EXPECT_TRUE(IsWindowVisible(window_->hwnd()));
   EXPECT_EQ(FindWindowW(nullptr, L"ShadowEdge"), nullptr);
@@ -342,14 +331,14 @@ TEST_F(MainWindowTest, ShowAtTheBottomRightWhenAsked) {
 
 TEST_F(MainWindowTest, ShowingWithoutABrowserOrRenderWidgetCloses) {
   Call("Show", R"("width":400,"height":300)");
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_FALSE(Alive());
 
   window_ = std::make_unique<CWebBrowserEvent>(&host_);
   ASSERT_NE(window_->Create(), nullptr);
   GiveBrowser(false);
   Call("Show", R"("width":400,"height":300)");
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_FALSE(Alive());
 }
 
@@ -359,7 +348,7 @@ TEST_F(MainWindowTest, BrowserEventsThatEndThePage) {
     window_ = std::make_unique<CWebBrowserEvent>(&host_);
     ASSERT_NE(window_->Create(), nullptr);
     window_->OnBrowserEvent(code, L"", 0, 0, 0, nullptr);
-    PumpMessages();
+    test::PumpFor(50);
     EXPECT_FALSE(Alive());
   }
 }
@@ -370,17 +359,17 @@ TEST_F(MainWindowTest, OtherBrowserEventsLeaveTheWindow) {
   EXPECT_EQ(answer, 0);
   window_->OnBrowserEvent(15, L"https://example.localhost/", 0, 0, 0, nullptr);
   window_->OnBrowserEvent(99, L"", 0, 0, 0, nullptr);
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_TRUE(Alive());
 }
 
 TEST_F(MainWindowTest, AltF4OnTheBrowserViewCloses) {
   GiveBrowser();
   window_->PreTranslateInput(window_->hwnd(), WM_SYSKEYDOWN, VK_F4, 0);
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_TRUE(Alive());  // not addressed to the browser's own window
   window_->PreTranslateInput(browser_->GetHostWindow(), WM_SYSKEYDOWN, VK_F4, 0);
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_FALSE(Alive());
 }
 
@@ -412,7 +401,7 @@ TEST_F(MainWindowTest, RepliesGoToThePageInOrder) {
   EXPECT_EQ(browser_->scripts[1], L"cb2({\"code\":0, \"data\":{\"GetAppName\":\"win_window_tests\"}})");
   EXPECT_EQ(browser_->scripts[2], L"cb3({\"code\":0})");
   EXPECT_TRUE(IsIconic(window_->hwnd()));
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_TRUE(Alive());
 }
 
@@ -421,7 +410,7 @@ TEST_F(MainWindowTest, CloseRepliesThenEndsThePage) {
   Call("Close", R"("callbackName":"bye")");
   EXPECT_EQ(browser_->scripts, (std::vector<std::wstring>{L"bye({\"code\":0})"}));
   EXPECT_TRUE(Alive());
-  PumpMessages();
+  test::PumpFor(50);
   EXPECT_FALSE(Alive());
   EXPECT_NE(std::find(browser_->calls.begin(), browser_->calls.end(), "CloseBrowser"), browser_->calls.end());
 }

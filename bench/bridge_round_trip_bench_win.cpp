@@ -14,16 +14,10 @@
 
 #include "base/json_document.h"
 #include "json_text.h"
+#include "percentile.h"
 #include "test_host_win.h"
 
-namespace {
-
-double Percentile(std::vector<double> sorted, double fraction) {
-  const std::size_t at = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(at, sorted.size() - 1)];
-}
-
-}  // namespace
+using orvane::bench::Percentile;
 
 int main(int argc, char** argv) {
   if (std::wcsstr(GetCommandLineW(), L"--type=")) return orvane::test::RunChildRole(GetModuleHandleW(nullptr));

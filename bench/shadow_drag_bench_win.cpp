@@ -14,6 +14,8 @@
 
 #include "window/png_resource_win.h"
 #include "window/shadow_edge_win.h"
+#include "percentile.h"
+#include "support/message_pump_win.h"
 
 namespace orvane {
 namespace {
@@ -53,11 +55,6 @@ bool MakeOwner(Owner& owner, bool withShadow) {
   return true;
 }
 
-void Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
 double Now(const LARGE_INTEGER& frequency) {
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
@@ -71,17 +68,12 @@ double TimeStep(Owner& owner, int x, int y, const LARGE_INTEGER& frequency) {
   return Now(frequency) - start;
 }
 
-double Percentile(std::vector<double> values, double share) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
-  return values[index];
-}
-
 }  // namespace
 }  // namespace orvane
 
 int main(int argc, char** argv) {
   using namespace orvane;
+  using bench::Percentile;
   const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
 
   WNDCLASSEXW windowClass{};
@@ -99,7 +91,7 @@ int main(int argc, char** argv) {
   }
   // Let the deferred show happen, as it has long before a drag starts.
   for (int i = 0; i < 20; ++i) {
-    Pump();
+    orvane::test::DispatchWaiting();
     Sleep(5);
   }
   if (!IsWindowVisible(shadowed.shadowWindow)) {
@@ -124,9 +116,11 @@ int main(int argc, char** argv) {
       withoutShadow.push_back(TimeStep(bare, x, y, frequency));
       withShadow.push_back(TimeStep(shadowed, x, y, frequency));
     }
-    Pump();
+    orvane::test::DispatchWaiting();
   }
 
+  std::sort(withShadow.begin(), withShadow.end());
+  std::sort(withoutShadow.begin(), withoutShadow.end());
   const double median = Percentile(withShadow, 0.5);
   const double bareMedian = Percentile(withoutShadow, 0.5);
   std::printf("drag steps: %d each, one owner with the shadow and one without\n", steps);
