@@ -1,6 +1,6 @@
 #include "bridge/account_state_win.h"
 
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "suite/vel_vip_helper_win.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #include "bridge/page_script_win.h"
 
-#include "base/page_text_win.h"
+#include "base/utf_convert.h"
 #include "base/ui_thread_win.h"
 
 namespace orvane {

@@ -8,6 +8,7 @@
 #include "base/gdiplus_win.h"
 #include "base/kernel_handle_win.h"
 #include "base/loaded_module_win.h"
+#include "base/utf_convert.h"
 #include "crypto/base64.h"
 #include "suite/account_share_data_win.h"
 #include "suite/suite_folder_win.h"
@@ -19,14 +20,12 @@
 namespace orvane {
 namespace {
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-
 class ShareDataProperties final : public AccountProperties {
  public:
   std::optional<std::u16string> ReadText(std::string_view property) override {
     std::optional<std::wstring> text = ReadAccountText(property);
     if (!text) return std::nullopt;
-    return std::u16string(text->begin(), text->end());
+    return ToPageText(*text);
   }
 };
 
@@ -98,9 +97,9 @@ AccountView CVelVipHelper::View() {
 }
 
 bool CVelVipHelper::IsLoggedIn() { return View().loggedIn != 0; }
-std::wstring CVelVipHelper::GetDisplayName() { return Wide(View().displayName); }
-std::wstring CVelVipHelper::GetVid() { return Wide(View().vid); }
-std::wstring CVelVipHelper::GetAvatarBase64() { return AvatarFileBase64(Wide(View().avatarPath)); }
+std::wstring CVelVipHelper::GetDisplayName() { return FromPageText(View().displayName); }
+std::wstring CVelVipHelper::GetVid() { return FromPageText(View().vid); }
+std::wstring CVelVipHelper::GetAvatarBase64() { return AvatarFileBase64(FromPageText(View().avatarPath)); }
 
 void CVelVipHelper::RegisterWindow(HWND window) {
   record_.RegisterWindow(reinterpret_cast<AccountWindows::Window>(window));
@@ -131,7 +130,7 @@ std::wstring AvatarFileBase64(const std::wstring& path) {
     done += got;
   }
   const std::string text = Base64Encode(bytes);
-  return std::wstring(text.begin(), text.end());
+  return AsciiToWide(text);
 }
 
 int OpenLoginDialog(HWND owner) {

@@ -10,7 +10,7 @@
 
 #include "base/kernel_handle_win.h"
 #include "base/loaded_module_win.h"
-#include "base/wide_utf8_win.h"
+#include "base/utf_convert.h"
 
 namespace orvane::test {
 
