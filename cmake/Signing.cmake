@@ -37,6 +37,15 @@
 #     add_library(chrome_elf_foreign SHARED chrome_elf.cpp)
 #     orvane_sign_target(chrome_elf_foreign SIGNER foreign)
 #
+# orvane_sign_program(<target>)
+#   Signs one of the program's own executables in place after every link:
+#   with the deployment's certificate when ORVANE_SIGNING_CERT and
+#   ORVANE_SIGNING_KEY are set (both, or neither), else as the test kit's
+#   maker, like the stand-ins. ORVANE_SIGNING_CERT is a PEM file holding the
+#   code-signing certificate and then the rest of its chain; ORVANE_SIGNING_KEY
+#   its private key (PEM, unencrypted). Both are read at build time and never
+#   copied into the build tree.
+#
 # orvane_sign_file(IN <file> OUT <file> [SIGNER <name>] [TIMESTAMP]
 #                  [DEPENDS <file-or-target>...])
 #   A custom command that makes OUT, a signed copy of IN (IN may be made by
@@ -92,6 +101,28 @@ function(orvane_sign_target target)
     COMMAND ${ORVANE_SIGNING_SCRIPTS}/sign_file.sh ${ORVANE_PKI_DIR} ${signer}
             $<TARGET_FILE:${target}> $<TARGET_FILE:${target}> ${timestamp}
     COMMENT "Signing ${target} as ${signer}"
+    VERBATIM)
+endfunction()
+
+set(ORVANE_SIGNING_CERT "" CACHE FILEPATH
+    "The deployment's code-signing certificate chain (PEM) for the program; empty: the test kit's maker")
+set(ORVANE_SIGNING_KEY "" CACHE FILEPATH "The private key (PEM) of ORVANE_SIGNING_CERT")
+
+function(orvane_sign_program target)
+  if(NOT ORVANE_SIGNING_CERT AND NOT ORVANE_SIGNING_KEY)
+    orvane_sign_target(${target})
+    return()
+  endif()
+  foreach(file ORVANE_SIGNING_CERT ORVANE_SIGNING_KEY)
+    if(NOT ${file} OR NOT EXISTS "${${file}}")
+      message(FATAL_ERROR "${file} must name an existing file when the other is set ('${${file}}')")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ORVANE_SIGNING_CERT} ${ORVANE_SIGNING_KEY})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${ORVANE_SIGNING_SCRIPTS}/sign_file.sh --own ${ORVANE_SIGNING_CERT} ${ORVANE_SIGNING_KEY}
+            $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>
+    COMMENT "Signing ${target} with the deployment's certificate"
     VERBATIM)
 endfunction()
 

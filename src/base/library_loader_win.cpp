@@ -4,14 +4,18 @@
 
 namespace orvane {
 
-DWORD LibraryLoadFlags() {
-  static const DWORD flags =
-      FindSystemExport(L"Kernel32.dll", "AddDllDirectory") ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0;
-  return flags;
+DWORD LibraryLoadFlags(DependencySearch search) {
+  // The search flags came with AddDllDirectory: without it they are refused.
+  static const bool hasSearchFlags = FindSystemExport(L"Kernel32.dll", "AddDllDirectory") != nullptr;
+  if (!hasSearchFlags) return 0;
+  return search == DependencySearch::kSystem32
+             ? LOAD_LIBRARY_SEARCH_SYSTEM32
+             : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
 }
 
-HMODULE LoadLibraryFromPath(const wchar_t* fullPath) {
-  return LoadLibraryExW(fullPath, nullptr, LibraryLoadFlags());
+HMODULE LoadLibraryFromPath(const wchar_t* fullPath, DependencySearch search) {
+  // With no flags this is LoadLibraryW of the full path.
+  return LoadLibraryExW(fullPath, nullptr, LibraryLoadFlags(search));
 }
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include "campaign/net_module_exports_win.h"
 #include "signing/signer_names.h"
 #include "suite/suite_folder_win.h"
+#include "suite/trusted_library_win.h"
 
 namespace orvane {
 namespace {
@@ -36,7 +37,7 @@ bool NetModule::Load() {
   // Only the maker's own module is loaded: code that reads every download
   // must not be whatever file lies under that name. A refusal is silent.
   if (path.empty() || !IsExistingFile(path) || !IsSignedByMaker(path)) return false;
-  module_ = LoadedModule(LoadLibraryFromPath(path.c_str()));
+  module_ = LoadedModule(LoadLibraryFromPath(path.c_str(), kAccountAndNetworkModuleSearch));
   if (!module_) return false;
   const auto initLibs = ExportOf<NetModuleInitLibs>(module_.get(), kNetModuleInitLibs);
   table_ = {};

@@ -13,7 +13,7 @@ namespace {
 idkit::IShareData* LoadSuiteShareData() {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return nullptr;
-  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpData.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpData.dll").c_str(), kAccountAndNetworkModuleSearch));
   const auto create = ExportOf<idkit::CreateShareData>(module.get(), idkit::kCreateShareData);
   if (!create) return nullptr;
   idkit::IShareData* data = create(0, 0);

@@ -48,7 +48,7 @@ bool CLoginMgrHelper::Initialise() {
   if (initialised_) return true;
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return false;
-  LoadedModule module(LoadTrustedLibrary((folder + L"\\VelLogin.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\VelLogin.dll").c_str(), kAccountAndNetworkModuleSearch));
   const auto getModule = ExportOf<suite::LoginGetModuleW>(module.get(), suite::kLoginGetModuleW);
   if (!getModule) return false;
   suite::ILoginModule* loginModule = nullptr;

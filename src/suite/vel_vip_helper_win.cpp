@@ -46,7 +46,7 @@ void ConnectExperienceClient(idkit::IVelExpClientListener* listener) {
   AccountShareData();
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return;
-  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpClient.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpClient.dll").c_str(), kAccountAndNetworkModuleSearch));
   const auto create = ExportOf<idkit::CreateExpClient>(module.get(), idkit::kCreateExpClient);
   if (!create) return;
   idkit::IVelExpClient* client = create(suite::kAccountAppId, 0);
@@ -61,7 +61,7 @@ template <typename Call>
 int WithLoginManager(Call call) {
   const std::wstring folder = GetSuiteFolder();
   if (folder.empty()) return 0;
-  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpLogin.dll").c_str()));
+  LoadedModule module(LoadTrustedLibrary((folder + L"\\Utils\\VelExpLogin.dll").c_str(), kAccountAndNetworkModuleSearch));
   const auto create = ExportOf<suite::CreateVelLoginMgr>(module.get(), suite::kCreateVelLoginMgr);
   if (!create) return 0;
   suite::IVelLoginMgr* manager = create(0, 0);

@@ -19,6 +19,8 @@
 #include "suite/vel_vip_helper_win.h"
 #include "suite_account_fixture_win.h"
 #include "support/message_pump_win.h"
+#include "support/scratch_folder_win.h"
+#include "support/trace_file_win.h"
 #include "support/tiny_png.h"
 
 namespace orvane {
@@ -31,6 +33,7 @@ const std::vector<test::SuiteFile> kFullSuite = {
     {"ORVANE_VELEXPCLIENT_DLL", L"Utils\\VelExpClient.dll"},
     {"ORVANE_VELEXPLOGIN_DLL", L"Utils\\VelExpLogin.dll"},
     {"ORVANE_VELLOGIN_DLL", L"VelLogin.dll"},
+    {"ORVANE_VELEXPKIT_DLL", L"Utils\\VelExpKit.dll"},
 };
 
 // A real window that notes the account messages it receives.
@@ -275,6 +278,62 @@ TEST_F(AccountTest, CancelledDialogAnswersZeroAndLogsNoOneIn) {
   user.join();
   EXPECT_TRUE(window_->WaitFor(1, 500).empty());
   EXPECT_FALSE(CVelVipHelper::Instance().IsLoggedIn());
+}
+
+// The folders a process loads the kit from, as its trace names them.
+std::vector<std::string> KitLoadsOfThisProcess() {
+  const std::string mine = "Load " + std::to_string(GetCurrentProcessId()) + " ";
+  std::vector<std::string> folders;
+  for (const std::string& line : test::TraceLines(L"VelKitLoads.log")) {
+    if (line.rfind(mine, 0) == 0) folders.push_back(line.substr(mine.size()));
+  }
+  return folders;
+}
+
+// The login manager imports its kit from beside it. A copy of the kit in the
+// current folder or on PATH is never taken, not even when the suite's own is
+// missing: the manager then does not load and the call answers 0.
+TEST_F(AccountTest, LoginManagersKitComesFromBesideItNeverFromTheCurrentFolderOrPath) {
+  const std::wstring suiteKit = world_->folder() / L"Utils\\VelExpKit.dll";
+  const test::ScratchFolder planted(L"orvane-account-planted");
+  const std::wstring plantedKit = planted / L"VelExpKit.dll";
+  ASSERT_TRUE(CopyFileW(test::HostPathFromEnvironment("ORVANE_PLANTED_VELEXPKIT_DLL").c_str(), plantedKit.c_str(),
+                        FALSE));
+  wchar_t previousFolder[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previousFolder);
+  const DWORD pathLength = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  std::wstring previousPath(pathLength, L'\0');
+  GetEnvironmentVariableW(L"PATH", previousPath.data(), pathLength);
+  previousPath.resize(pathLength ? pathLength - 1 : 0);
+  ASSERT_TRUE(SetCurrentDirectoryW(planted.path().c_str()));
+  SetEnvironmentVariableW(L"PATH", (planted.path() + L";" + previousPath).c_str());
+  const std::size_t before = KitLoadsOfThisProcess().size();
+  world::WorldAccount account;
+  account.userName = L"wangwu";
+
+  ASSERT_TRUE(SuiteAccountWorld::LogIn(account));
+  EXPECT_EQ(window_->WaitFor(1), std::vector<UINT>{0x8301});
+  // The suite's kit is there: the manager loads beside it and logs out.
+  EXPECT_EQ(Logout(), 1);
+  EXPECT_EQ(window_->WaitFor(1), std::vector<UINT>{0x8302});
+  std::vector<std::string> loads = KitLoadsOfThisProcess();
+  ASSERT_EQ(loads.size(), before + 1);
+  EXPECT_EQ(Utf8ToWide(loads.back()), suiteKit);
+
+  // Without it the manager does not load; the planted copy stays untouched.
+  ASSERT_TRUE(DeleteFileW(suiteKit.c_str()));
+  ASSERT_TRUE(SuiteAccountWorld::LogIn(account));
+  EXPECT_EQ(window_->WaitFor(1), std::vector<UINT>{0x8301});
+  EXPECT_EQ(Logout(), 0);
+  EXPECT_EQ(OpenLoginDialog(window_->get()), 0);
+  EXPECT_EQ(KitLoadsOfThisProcess().size(), before + 1);
+  EXPECT_TRUE(CVelVipHelper::Instance().IsLoggedIn());
+
+  SetCurrentDirectoryW(previousFolder);
+  SetEnvironmentVariableW(L"PATH", previousPath.c_str());
+  ASSERT_TRUE(CopyFileW(test::HostPathFromEnvironment("ORVANE_VELEXPKIT_DLL").c_str(), suiteKit.c_str(), FALSE));
+  EXPECT_EQ(Logout(), 1);
+  EXPECT_EQ(window_->WaitFor(1), std::vector<UINT>{0x8302});
 }
 
 }  // namespace

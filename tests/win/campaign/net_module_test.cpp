@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/kernel_handle_win.h"
+#include "base/utf_convert.h"
 #include "net_test_world_win.h"
 
 namespace orvane {
@@ -80,6 +81,37 @@ TEST(NetModuleRefusingTest, FailedStartIsTriedOnceEvenByConcurrentFirstTasks) {
   ExpectEveryTaskFails("good module put in place later");
   EXPECT_EQ(NetModuleCalls("Load") - loads, 1u);
   EXPECT_EQ(NetModuleCalls("InitLibs") - initLibs, 1u);
+}
+
+// A module that imports a library lying beside the program loads and works;
+// a copy of that library in the current folder is not the one taken.
+TEST(NetModuleLeaningTest, ModuleImportsItsLibraryFromBesideTheProgramNotTheCurrentFolder) {
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring programKit = program;
+  programKit.resize(programKit.rfind(L'\\') + 1);
+  programKit += L"VelNetKit.dll";
+  ASSERT_NE(GetFileAttributesW(programKit.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  const test::ScratchFolder planted(L"orvane-net-planted");
+  ASSERT_TRUE(CopyFileW(test::HostPathFromEnvironment("ORVANE_PLANTED_VELNETKIT_DLL").c_str(),
+                        (planted / L"VelNetKit.dll").c_str(), FALSE));
+  wchar_t previousFolder[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previousFolder);
+  ASSERT_TRUE(SetCurrentDirectoryW(planted.path().c_str()));
+  const std::string mine = "Load " + std::to_string(GetCurrentProcessId()) + " ";
+  const std::size_t kitLoads = test::TraceLinesWith(L"VelKitLoads.log", mine).size();
+
+  test::TestSuite suite(L"orvane-net-leaning\\VelSafe", "ORVANE_LEANING_NET_MODULE_DLL");
+  const test::Outcome outcome = test::Fetch(TransferUrl(L"/bytes/10"));
+  SetCurrentDirectoryW(previousFolder);
+  EXPECT_EQ(outcome.status, kNetTaskSucceeded);
+  EXPECT_EQ(outcome.body, test::PatternBytes(10));
+  EXPECT_EQ(NetModuleCalls("InitLibs"), 1u);
+
+  const std::vector<std::string> loads = test::TraceLinesWith(L"VelKitLoads.log", mine);
+  ASSERT_EQ(loads.size(), kitLoads + 1);
+  EXPECT_EQ(Utf8ToWide(loads.back().substr(mine.size())), programKit);
 }
 
 }  // namespace
