@@ -48,7 +48,7 @@ void PageSession::Start(HWND parent, const std::wstring& url) {
   starter_ = std::thread([this] { StartEngine(); });
 }
 
-void PageSession::PutCookie(const Json::Value& cookie) {
+void PageSession::PutCookie(const GivenCookie& cookie) {
   {
     const std::lock_guard<std::mutex> lock(lock_);
     if (!prepared_) {
@@ -56,7 +56,16 @@ void PageSession::PutCookie(const Json::Value& cookie) {
       return;
     }
   }
-  devtools_.Send("Network.setCookie", cookie, PageSessionId());
+  // A value is read on the receiving thread once the engine has answered a
+  // round trip, long after the application's call has returned; every
+  // cookie takes the same way, so they are set in the order given.
+  devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, cookie](const CommandReply& reply) {
+    // A failed round trip means the connection is ending: nothing is read.
+    if (!reply.result || closing_) return;
+    if (const std::optional<Json::Value> params = cookie.Read()) {
+      devtools_.Send("Network.setCookie", *params, PageSessionId());
+    }
+  });
 }
 
 void PageSession::Shutdown() {
@@ -169,13 +178,15 @@ bool PageSession::PreparePage(std::string& why) {
   must("Emulation.setFocusEmulationEnabled", focus, *session);
   ApplyViewport(width_, height_);
 
-  std::vector<Json::Value> cookies;
+  std::vector<GivenCookie> cookies;
   {
     const std::lock_guard<std::mutex> lock(lock_);
     cookies.swap(pendingCookies_);
     prepared_ = true;
   }
-  for (const Json::Value& cookie : cookies) must("Network.setCookie", cookie, *session);
+  for (const GivenCookie& cookie : cookies) {
+    if (const std::optional<Json::Value> params = cookie.Read()) must("Network.setCookie", *params, *session);
+  }
   why.clear();
   return !closing_;
 }

@@ -20,6 +20,7 @@
 #include "base/kernel_handle_win.h"
 #include "browser/runtime_interface_win.h"
 #include "browser_view_win.h"
+#include "cookie_records_win.h"
 #include "devtools_session_win.h"
 #include "engine_host_win.h"
 #include "frame_decoder_win.h"
@@ -46,7 +47,7 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   void Start(HWND parent, const std::wstring& url);
 
   // A cookie for the page; kept until the page is prepared, then set.
-  void PutCookie(const Json::Value& cookie);
+  void PutCookie(const GivenCookie& cookie);
 
   // Ends the page and the engine (bounded waits); called after the loop.
   void Shutdown();
@@ -98,7 +99,7 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   std::string targetId_;
   std::string pageSessionId_;
   bool prepared_ = false;
-  std::vector<Json::Value> pendingCookies_;
+  std::vector<GivenCookie> pendingCookies_;
 
   std::atomic<bool> closing_{false};
   std::atomic<int> width_{0};
