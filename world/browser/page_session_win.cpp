@@ -308,7 +308,9 @@ void PageSession::HandleBindingCall(const Json::Value& params) {
   }
   if (name != kBindingName) return;
   const std::optional<std::string> payload = StringMember(params, "payload");
-  if (!payload || payload->size() > kMaxPageCallText + kMaxMethodName + 64) return;
+  // The payload escapes the text once more (up to six bytes a byte): the
+  // message's own bound holds it, the text's is checked once read.
+  if (!payload) return;
   const std::optional<Json::Value> call = ParseJsonDocument(*payload, kJsonDepthLimit);
   if (!call || !call->isArray() || call->size() != 2 || !(*call)[0].isString() || !(*call)[1].isString()) return;
   const std::string method = (*call)[0].asString();

@@ -28,8 +28,11 @@
 
 namespace orvane::velbrow {
 
-// The longest argument text and method name a page call may carry.
-inline constexpr std::size_t kMaxPageCallText = 4u * 1024u * 1024u;
+// The longest argument text and method name a page call may carry (and the
+// longest script run for the application). The application reads argument
+// texts up to 16 MiB and still answers up to 64 MiB, so the runtime carries
+// that much, as a real engine would.
+inline constexpr std::size_t kMaxPageCallText = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxMethodName = 256;
 // How long the start page may take to load.
 inline constexpr UINT kStartPageTimeoutMs = 30000;
