@@ -21,11 +21,11 @@ void Field(char (&field)[N], const std::string& text) {
   WriteCookieField(field, N, text);
 }
 
-void SetCookies(runtime::ShellHost* host, const std::wstring& pageUrl, const LoginToken& token) {
+void SetCookies(runtime::ShellHost* host, KeptCookieValues& values, const std::wstring& pageUrl, const LoginToken& token) {
   const std::wstring domain = CookieDomain();
   for (const AccountCookie& cookie : AccountCookiePlan(ToPageText(pageUrl), ToPageText(domain), ToPageText(token.q),
                                                       ToPageText(token.t), ToPageText(token.s))) {
-    SetCookie(host, FromPageText(cookie.url), FromPageText(cookie.name), FromPageText(cookie.value), domain);
+    SetCookie(host, values, FromPageText(cookie.url), FromPageText(cookie.name), FromPageText(cookie.value), domain);
   }
 }
 
@@ -33,7 +33,7 @@ void SetCookies(runtime::ShellHost* host, const std::wstring& pageUrl, const Log
 
 std::wstring CookieDomain() { return AsciiToWide(deployment::kCookieDomain); }
 
-void SetCookie(runtime::ShellHost* host, const std::wstring& url, const std::wstring& name,
+void SetCookie(runtime::ShellHost* host, KeptCookieValues& values, const std::wstring& url, const std::wstring& name,
                const std::wstring& value, const std::wstring& domain) {
   if (!host) return;
   const std::string expires = CookieExpiryText(static_cast<std::int64_t>(std::time(nullptr)));
@@ -62,19 +62,19 @@ void SetCookie(runtime::ShellHost* host, const std::wstring& url, const std::wst
   Field(longRecord->domain, domainText);
   Field(longRecord->path, "/");
   Field(longRecord->expires, expires);
-  // The runtime copies the value while the call lasts.
+  // The runtime may read the value after the call: the buffer is ours to keep.
   longRecord->valueLength = static_cast<std::uint32_t>(valueText.size());
-  longRecord->value = valueText.data();
+  longRecord->value = values.Keep(valueText);
   host->PutRecord(runtime::kLongCookieRecord, longRecord.get());
 }
 
-void SetAccountCookies(runtime::ShellHost* host, const std::wstring& pageUrl) {
+void SetAccountCookies(runtime::ShellHost* host, KeptCookieValues& values, const std::wstring& pageUrl) {
   if (!CVelVipHelper::Instance().IsLoggedIn()) return;
-  SetCookies(host, pageUrl, GetLoginToken());
+  SetCookies(host, values, pageUrl, GetLoginToken());
 }
 
-void ClearAccountCookies(runtime::ShellHost* host, const std::wstring& pageUrl) {
-  SetCookies(host, pageUrl, LoginToken{});
+void ClearAccountCookies(runtime::ShellHost* host, KeptCookieValues& values, const std::wstring& pageUrl) {
+  SetCookies(host, values, pageUrl, LoginToken{});
 }
 
 }  // namespace orvane

@@ -14,14 +14,14 @@ void PageAccount::Listen(HWND window) {
   account.RegisterWindow(window);
 }
 
-void PageAccount::OnLoad(const std::wstring& pageUrl) { SetAccountCookies(host_, pageUrl); }
+void PageAccount::OnLoad(const std::wstring& pageUrl) { SetAccountCookies(host_, cookieValues_, pageUrl); }
 
-void PageAccount::OnClose(const std::wstring& pageUrl) { ClearAccountCookies(host_, pageUrl); }
+void PageAccount::OnClose(const std::wstring& pageUrl) { ClearAccountCookies(host_, cookieValues_, pageUrl); }
 
 bool PageAccount::OnMessage(UINT message, runtime::ShellBrowser* browser, const std::wstring& pageUrl) {
   if (message != WM_ACCOUNT_LOGIN && message != WM_ACCOUNT_LOGOUT) return false;
   ORVANE_DCHECK_UI_THREAD();
-  SetAccountCookies(host_, pageUrl);
+  SetAccountCookies(host_, cookieValues_, pageUrl);
   // A push before the browser exists is lost, after its cookies.
   if (!browser) return true;
   const char16_t* function = message == WM_ACCOUNT_LOGIN ? kLoginPushFunction : kLogoutPushFunction;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bridge/kept_cookie_values.h"
 #include "browser/runtime_interface_win.h"
 #include "suite/account_record.h"
 
@@ -32,6 +33,8 @@ class PageAccount {
 
  private:
   runtime::ShellHost* host_;
+  // The long cookies' values the runtime may still read.
+  KeptCookieValues cookieValues_;
 };
 
 }  // namespace orvane

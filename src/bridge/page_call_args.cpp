@@ -43,7 +43,7 @@ std::optional<double> AsDouble(std::string_view token) {
 
 PageCallArgs PageCallArgs::Read(std::string_view argumentText) {
   PageCallArgs args;
-  if (argumentText.size() > kMaxArgumentTextBytes) return args;
+  if (argumentText.size() > kMaxAnsweredArgumentTextBytes) return args;
   std::vector<JsonSpan> elements;
   if (!ScanJsonArray(argumentText, kMaxArgumentNesting, elements) || elements.size() < 2) return args;
   // Only a string carries the arguments' text; an array or object there has none.
@@ -56,6 +56,14 @@ PageCallArgs PageCallArgs::Read(std::string_view argumentText) {
     return args;
   }
   args.valid_ = true;
+  if (argumentText.size() > kMaxArgumentTextBytes) {
+    // Too long for a command to read: only the callback is kept, so the
+    // page hears the command's answer to arguments it cannot read.
+    args.overBoundCallback_ = args.CallbackName();
+    args.valid_ = false;
+    std::string().swap(args.text_);
+    std::vector<JsonMember>().swap(args.members_);
+  }
   return args;
 }
 
@@ -127,6 +135,7 @@ std::optional<std::uint64_t> PageCallArgs::UInt64(const char* name) const {
 }
 
 std::optional<std::u16string> PageCallArgs::CallbackName() const {
+  if (overBoundCallback_) return overBoundCallback_;
   std::optional<std::u16string> name = String("callbackName", Trim::kNo);
   if (!name || !IsCallableName(*name)) return std::nullopt;
   return name;

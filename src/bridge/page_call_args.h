@@ -15,8 +15,12 @@ namespace orvane {
 
 // Deeper JSON than this counts as invalid arguments.
 inline constexpr int kMaxArgumentNesting = 32;
-// Longer argument texts count as invalid arguments.
-inline constexpr std::size_t kMaxArgumentTextBytes = 1 << 20;
+// Longer argument texts count as invalid arguments: the command answers as
+// to arguments it cannot read, and the page hears that answer.
+inline constexpr std::size_t kMaxArgumentTextBytes = 16u << 20;
+// Longer still, only the callback is looked for, up to this; beyond it the
+// call is not read at all (no runtime carries that much).
+inline constexpr std::size_t kMaxAnsweredArgumentTextBytes = 64u << 20;
 
 enum class Trim { kNo, kYes };
 
@@ -49,6 +53,8 @@ class PageCallArgs {
   std::optional<Integer> WholeNumber(const char* name) const;
 
   bool valid_ = false;
+  // Over the bound: the callback the page named, its arguments unread.
+  std::optional<std::u16string> overBoundCallback_;
   std::string text_;                  // the argument object's JSON text
   std::vector<JsonMember> members_;   // where its members lie in text_
 };

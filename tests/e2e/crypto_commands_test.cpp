@@ -159,6 +159,31 @@ TEST_F(CryptoCommandsTest, TheServiceOpensWhatEncryptSealedAndDecryptOpensItsAns
   }
 }
 
+// Large calls through the real runtime: 4 MiB of argument text is
+// encrypted; one byte over the program's 16 MiB bound still gets Encrypt's
+// answer to arguments it cannot read (empty texts) rather than no answer.
+TEST_F(CryptoCommandsTest, LargeCallsAreAnswered) {
+  struct Case {
+    std::size_t bytes;
+    bool encrypted;
+  };
+  for (const Case& c : {Case{4u << 20, true}, Case{(16u << 20) + 1, false}}) {
+    SCOPED_TRACE("argument text of " + std::to_string(c.bytes) + " bytes");
+    auto program = test::Start("large-encrypt", L"&bytes=" + std::to_wstring(c.bytes));
+    const std::string done = program->WaitForReport("done", 120000);
+    ASSERT_NE(done, "") << "the page never finished";
+    const Json::Value seen = Parse(done)["data"];
+    ASSERT_EQ(seen["bytes"].asUInt64(), c.bytes) << done;
+    ASSERT_EQ(seen["code"], 0) << done;
+    EXPECT_EQ(seen["skeyLength"].asUInt64(), c.encrypted ? 344u : 0u);
+    EXPECT_EQ(seen["signLength"].asUInt64() > 0, c.encrypted);
+    // Encrypt takes the plaintext as Base64 (the "a"s are), so q is about as long as the text.
+    EXPECT_EQ(seen["qLength"].asUInt64() > c.bytes / 2, c.encrypted);
+    EXPECT_EQ(seen["qLength"].asUInt64() == 0, !c.encrypted);
+    test::EndEveryOrvane();
+  }
+}
+
 // The commands' own readers: empty arguments still encrypt and sign, and
 // Decrypt without both texts answers empty at once.
 TEST_F(CryptoCommandsTest, ArgumentsTheCommandsReadAndTheReplyOrder) {

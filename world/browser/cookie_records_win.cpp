@@ -94,4 +94,25 @@ std::optional<Json::Value> CookieFromRecord(int kind, const void* record) {
   return std::nullopt;
 }
 
+std::optional<GivenCookie> GivenCookie::From(int kind, const void* record) {
+  if (!record) return std::nullopt;
+  GivenCookie given;
+  if (kind != runtime::kLongCookieRecord) {
+    given.ready_ = CookieFromRecord(kind, record);
+    if (!given.ready_) return std::nullopt;
+    return given;
+  }
+  const auto& cookie = *static_cast<const runtime::LongCookieRecord*>(record);
+  if (cookie.recordSize != sizeof(runtime::LongCookieRecord)) return std::nullopt;
+  // The record itself is the caller's for the call alone: kept as a copy,
+  // with the value pointer as given.
+  given.longRecord_ = std::make_shared<const runtime::LongCookieRecord>(cookie);
+  return given;
+}
+
+std::optional<Json::Value> GivenCookie::Read() const {
+  if (ready_) return ready_;
+  return CookieFromRecord(runtime::kLongCookieRecord, longRecord_.get());
+}
+
 }  // namespace orvane::velbrow

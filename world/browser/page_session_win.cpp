@@ -48,7 +48,7 @@ void PageSession::Start(HWND parent, const std::wstring& url) {
   starter_ = std::thread([this] { StartEngine(); });
 }
 
-void PageSession::PutCookie(const Json::Value& cookie) {
+void PageSession::PutCookie(const GivenCookie& cookie) {
   {
     const std::lock_guard<std::mutex> lock(lock_);
     if (!prepared_) {
@@ -56,7 +56,16 @@ void PageSession::PutCookie(const Json::Value& cookie) {
       return;
     }
   }
-  devtools_.Send("Network.setCookie", cookie, PageSessionId());
+  // A value is read on the receiving thread once the engine has answered a
+  // round trip, long after the application's call has returned; every
+  // cookie takes the same way, so they are set in the order given.
+  devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, cookie](const CommandReply& reply) {
+    // A failed round trip means the connection is ending: nothing is read.
+    if (!reply.result || closing_) return;
+    if (const std::optional<Json::Value> params = cookie.Read()) {
+      devtools_.Send("Network.setCookie", *params, PageSessionId());
+    }
+  });
 }
 
 void PageSession::Shutdown() {
@@ -169,13 +178,15 @@ bool PageSession::PreparePage(std::string& why) {
   must("Emulation.setFocusEmulationEnabled", focus, *session);
   ApplyViewport(width_, height_);
 
-  std::vector<Json::Value> cookies;
+  std::vector<GivenCookie> cookies;
   {
     const std::lock_guard<std::mutex> lock(lock_);
     cookies.swap(pendingCookies_);
     prepared_ = true;
   }
-  for (const Json::Value& cookie : cookies) must("Network.setCookie", cookie, *session);
+  for (const GivenCookie& cookie : cookies) {
+    if (const std::optional<Json::Value> params = cookie.Read()) must("Network.setCookie", *params, *session);
+  }
   why.clear();
   return !closing_;
 }
@@ -297,7 +308,9 @@ void PageSession::HandleBindingCall(const Json::Value& params) {
   }
   if (name != kBindingName) return;
   const std::optional<std::string> payload = StringMember(params, "payload");
-  if (!payload || payload->size() > kMaxPageCallText + kMaxMethodName + 64) return;
+  // The payload escapes the text once more (up to six bytes a byte): the
+  // message's own bound holds it, the text's is checked once read.
+  if (!payload) return;
   const std::optional<Json::Value> call = ParseJsonDocument(*payload, kJsonDepthLimit);
   if (!call || !call->isArray() || call->size() != 2 || !(*call)[0].isString() || !(*call)[1].isString()) return;
   const std::string method = (*call)[0].asString();

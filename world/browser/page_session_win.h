@@ -20,6 +20,7 @@
 #include "base/kernel_handle_win.h"
 #include "browser/runtime_interface_win.h"
 #include "browser_view_win.h"
+#include "cookie_records_win.h"
 #include "devtools_session_win.h"
 #include "engine_host_win.h"
 #include "frame_decoder_win.h"
@@ -27,8 +28,11 @@
 
 namespace orvane::velbrow {
 
-// The longest argument text and method name a page call may carry.
-inline constexpr std::size_t kMaxPageCallText = 4u * 1024u * 1024u;
+// The longest argument text and method name a page call may carry (and the
+// longest script run for the application). The application reads argument
+// texts up to 16 MiB and still answers up to 64 MiB, so the runtime carries
+// that much, as a real engine would.
+inline constexpr std::size_t kMaxPageCallText = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxMethodName = 256;
 // How long the start page may take to load.
 inline constexpr UINT kStartPageTimeoutMs = 30000;
@@ -46,7 +50,7 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   void Start(HWND parent, const std::wstring& url);
 
   // A cookie for the page; kept until the page is prepared, then set.
-  void PutCookie(const Json::Value& cookie);
+  void PutCookie(const GivenCookie& cookie);
 
   // Ends the page and the engine (bounded waits); called after the loop.
   void Shutdown();
@@ -98,7 +102,7 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   std::string targetId_;
   std::string pageSessionId_;
   bool prepared_ = false;
-  std::vector<Json::Value> pendingCookies_;
+  std::vector<GivenCookie> pendingCookies_;
 
   std::atomic<bool> closing_{false};
   std::atomic<int> width_{0};

@@ -17,14 +17,14 @@ void ShellHostImpl::CreateBrowser(runtime::ShellWebBrowserEvent* sink, HWND pare
   (void)value0, (void)value1;
   if (!sink || !url) return;
   sessions_.push_back(std::make_unique<PageSession>(queue_, sink, userDataDir_, makerOrigin_));
-  for (const Json::Value& cookie : earlyCookies_) sessions_.back()->PutCookie(cookie);
+  for (const GivenCookie& cookie : earlyCookies_) sessions_.back()->PutCookie(cookie);
   sessions_.back()->Start(parent, url);
 }
 
 void ShellHostImpl::Reserved1() {}
 
 void ShellHostImpl::PutRecord(int kind, const void* record) {
-  const std::optional<Json::Value> cookie = CookieFromRecord(kind, record);
+  const std::optional<GivenCookie> cookie = GivenCookie::From(kind, record);
   if (!cookie) return;
   if (sessions_.empty() && earlyCookies_.size() < kMaxEarlyCookies) earlyCookies_.push_back(*cookie);
   // Cookies belong to the engine's profile, which every browser shares.

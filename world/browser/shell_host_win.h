@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/runtime_interface_win.h"
+#include "cookie_records_win.h"
 #include "page_session_win.h"
 #include "ui_queue_win.h"
 
@@ -33,7 +34,7 @@ class ShellHostImpl final : public runtime::ShellHost {
   const std::string makerOrigin_;
   std::vector<std::unique_ptr<PageSession>> sessions_;
   // Cookies given before any browser exists, for the first ones to come.
-  std::vector<Json::Value> earlyCookies_;
+  std::vector<GivenCookie> earlyCookies_;
 };
 
 // Early cookies kept at most; the application sets a handful.

@@ -13,9 +13,11 @@
 
 namespace orvane::velbrow {
 
-// A message larger than this (the screencast's frames are the largest the
-// engine sends) ends the connection.
-inline constexpr std::size_t kMaxWebSocketMessage = 32u * 1024u * 1024u;
+// A message larger than this ends the connection. The largest the engine
+// sends are page calls: one carries its argument text escaped twice (in the
+// page's payload, then in the event), so a 16 MiB text of any characters
+// and a 64 MiB one of plain text fit.
+inline constexpr std::size_t kMaxWebSocketMessage = 128u * 1024u * 1024u;
 // The server's handshake answer is a few header lines.
 inline constexpr std::size_t kMaxHandshakeAnswer = 16u * 1024u;
 

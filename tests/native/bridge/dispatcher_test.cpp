@@ -106,6 +106,71 @@ TEST_F(DispatcherTest, WorkAfterTheReplyIsHandedBackNotRun) {
   EXPECT_FALSE(dispatcher_.Dispatch("reader", "Close", kWithCallback).afterReply);
 }
 
+// An argument text of exactly size bytes: {"text":"xx..."} with the
+// callback's member before or after the long one.
+std::string SizedCall(std::size_t size, bool callbackFirst, const std::string& callback) {
+  const std::string member = R"(\"callbackName\":\")" + callback + R"(\")";
+  const std::string head = callbackFirst ? R"([0,"{)" + member + R"(,\"text\":\")" : R"([0,"{\"text\":\")";
+  const std::string tail = callbackFirst ? R"(\"}"])" : R"(\",)" + member + R"(}"])";
+  std::string text = head;
+  text.append(size - head.size() - tail.size(), 'x');
+  return text + tail;
+}
+
+enum class Heard { kWhole, kEmpty, kNothing };
+
+struct SizeCase {
+  const char* name;
+  std::size_t size;
+  bool callbackFirst;
+  const char* callback;
+  Heard heard;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+class DispatcherSizeTest : public DispatcherTest, public testing::WithParamInterface<SizeCase> {};
+
+// Up to the bound the command reads its arguments; past it the page still
+// hears the command's answer to arguments it cannot read, wherever the
+// callback lies; only past what any runtime carries, or to a name that is
+// not plain, nobody is answered. The command runs every time.
+TEST_P(DispatcherSizeTest, LargeCallsAreAnsweredUpToTheCeiling) {
+  const SizeCase& c = GetParam();
+  const std::string text = SizedCall(c.size, c.callbackFirst, c.callback);
+  ASSERT_EQ(text.size(), c.size);
+  const std::optional<std::u16string> reply = Call("reader", "Echo", text);
+  EXPECT_EQ(ran_, std::vector<std::string>{"Echo"});
+  switch (c.heard) {
+    case Heard::kWhole: {
+      ASSERT_TRUE(reply);
+      const std::u16string head = u"cb({\"code\":0, \"data\":{\"Echo\":\"";
+      EXPECT_EQ(reply->substr(0, head.size()), head);
+      const std::size_t filler = reply->size() - head.size() - std::u16string(u"\"}})").size();
+      EXPECT_EQ(reply->find_first_not_of(u'x', head.size()), head.size() + filler);
+      EXPECT_GT(filler, c.size - 64);
+      break;
+    }
+    case Heard::kEmpty:
+      EXPECT_EQ(reply, u"cb({\"code\":0, \"data\":{\"Echo\":\"\"}})");
+      break;
+    case Heard::kNothing:
+      EXPECT_EQ(reply, std::nullopt);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, DispatcherSizeTest,
+    testing::Values(SizeCase{"AtTheBound", kMaxArgumentTextBytes, true, "cb", Heard::kWhole},
+                    SizeCase{"AtTheBoundCallbackLast", kMaxArgumentTextBytes, false, "cb", Heard::kWhole},
+                    SizeCase{"OverTheBound", kMaxArgumentTextBytes + 1, true, "cb", Heard::kEmpty},
+                    SizeCase{"OverTheBoundCallbackLast", kMaxArgumentTextBytes + 1, false, "cb", Heard::kEmpty},
+                    SizeCase{"OverTheBoundUnsafeName", kMaxArgumentTextBytes + 1, true, "cb()", Heard::kNothing},
+                    SizeCase{"AtTheCeiling", kMaxAnsweredArgumentTextBytes, false, "cb", Heard::kEmpty},
+                    SizeCase{"OverTheCeiling", kMaxAnsweredArgumentTextBytes + 1, true, "cb", Heard::kNothing}),
+    [](const testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
+
 TEST(AnswerTest, OneMemberAnswers) {
   EXPECT_EQ(FormatReply(u"cb", kReplyOk, Answer("Logout", 1).data()), u"cb({\"code\":0, \"data\":{\"Logout\":1}})");
   EXPECT_EQ(FormatReply(u"cb", kReplyOk, Answer("Name", u"a\"b").data()),

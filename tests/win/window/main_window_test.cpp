@@ -486,15 +486,16 @@ TEST_F(MainWindowTest, CloseEmptiesTheSixAccountCookiesFirst) {
 
 // A long value travels twice: cut in the short record, whole in the long one.
 TEST_F(MainWindowTest, LongCookieValuesGoWholeInALongRecord) {
+  KeptCookieValues cookieValues;
   const std::wstring value(300, L'T');
-  SetCookie(&host_, L"https://www.orvane.localhost:9443/", L"T", value, L".orvane.localhost");
+  SetCookie(&host_, cookieValues, L"https://www.orvane.localhost:9443/", L"T", value, L".orvane.localhost");
   ASSERT_EQ(host_.records.size(), 2u);
   EXPECT_EQ(host_.records[0], "1 https://www.orvane.localhost:9443/ T=" + std::string(255, 'T') + " .orvane.localhost /");
   EXPECT_EQ(host_.records[1], "7 https://www.orvane.localhost:9443/ T=" + std::string(300, 'T') + " .orvane.localhost /");
   host_.records.clear();
-  SetCookie(&host_, L"https://www.orvane.localhost:9443/", L"T", std::wstring(254, L'T'), L".orvane.localhost");
+  SetCookie(&host_, cookieValues, L"https://www.orvane.localhost:9443/", L"T", std::wstring(254, L'T'), L".orvane.localhost");
   EXPECT_EQ(host_.records.size(), 1u);
-  SetCookie(nullptr, L"https://www.orvane.localhost:9443/", L"T", value, L".orvane.localhost");
+  SetCookie(nullptr, cookieValues, L"https://www.orvane.localhost:9443/", L"T", value, L".orvane.localhost");
 }
 
 // Without anyone logged in, a push carries the empty account and sets no
