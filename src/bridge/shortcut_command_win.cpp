@@ -5,24 +5,24 @@
 #include <string>
 
 #include "base/module_path_win.h"
-#include "base/plain_file_name.h"
 #include "base/utf_convert.h"
 #include "bridge/command_table_win.h"
 #include "campaign/program_records_win.h"
 #include "campaign/shell_link_win.h"
+#include "campaign/shortcut_file_name.h"
 
 namespace orvane {
 namespace {
 
-// "<desktop>\<name>", with ".lnk" unless the name has an extension of its
-// own; empty when the name would leave the desktop folder.
+// "<desktop>\<name>.lnk" (see ShortcutFileName); empty when the name is
+// refused or the path would be too long.
 std::wstring DesktopLinkPath(const std::wstring& name) {
-  if (!IsPlainFileName(name)) return {};
+  const std::wstring file = ShortcutFileName(name);
+  if (file.empty()) return {};
   wchar_t desktop[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE)) return {};
   wchar_t path[MAX_PATH] = {};
-  if (!PathCombineW(path, desktop, name.c_str())) return {};
-  if (!PathAddExtensionW(path, L".lnk") && PathFindExtensionW(path)[0] == L'\0') return {};
+  if (!PathCombineW(path, desktop, file.c_str())) return {};
   return path;
 }
 
@@ -36,7 +36,8 @@ bool CreateDesktopShortcut(const std::wstring& name, const std::wstring& argumen
   ShellLinkSpec spec;
   spec.target = program;
   spec.arguments = arguments;
-  return SaveShellLink(spec, link);
+  // A page must not be able to replace a user's file that bears the name.
+  return SaveShellLinkSparingOtherFiles(spec, link);
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ enum TablePosition : std::uint32_t {
 };
 
 // The table "InitLibs" fills: the caller says in count how many entries it
-// holds; the module fills what it has and leaves the others null.
-inline constexpr std::uint32_t kTableSize = 64;
+// holds; the module fills what it has and leaves the others null. The suite
+// hands out all its tables with 256 entries, and its module refuses a
+// smaller one.
+inline constexpr std::uint32_t kTableSize = 256;
 struct FunctionTable {
   std::uint32_t count;
   void* entries[kTableSize];

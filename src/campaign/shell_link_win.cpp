@@ -5,9 +5,13 @@
 #include <shlwapi.h>
 #include <shobjidl.h>
 
+#include <string_view>
+
 #include "base/com_apartment_win.h"
 #include "base/com_ptr_win.h"
+#include "base/kernel_handle_win.h"
 #include "campaign/icon_file_win.h"
+#include "campaign/shell_link_header.h"
 
 namespace orvane {
 namespace {
@@ -20,7 +24,28 @@ std::wstring FolderOf(const std::wstring& target) {
   return folder;
 }
 
+// True when nothing lies at path, or a shell link does.
+bool MayWriteLinkAt(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  char header[kShellLinkHeaderPrefix] = {};
+  DWORD got = 0;
+  if (!ReadFile(file.get(), header, sizeof(header), &got, nullptr)) return false;
+  return IsShellLinkHeader(std::string_view(header, got));
+}
+
 }  // namespace
+
+bool SaveShellLinkSparingOtherFiles(const ShellLinkSpec& spec, const std::wstring& linkPath) {
+  return MayWriteLinkAt(linkPath) && SaveShellLink(spec, linkPath);
+}
 
 bool SaveShellLink(const ShellLinkSpec& spec, const std::wstring& linkPath) {
   const ComApartment com;

@@ -21,6 +21,11 @@ struct ShellLinkSpec {
 // The working folder is the target's folder; the link shows its window normally.
 bool SaveShellLink(const ShellLinkSpec& spec, const std::wstring& linkPath);
 
+// Saves the link at linkPath where nothing lies yet or a shell link does
+// (its header says so); any other file of that name, or a folder, is left
+// as it is and nothing is written: it is somebody's own.
+bool SaveShellLinkSparingOtherFiles(const ShellLinkSpec& spec, const std::wstring& linkPath);
+
 // Tells the desktop that the link changed, so it draws the new icon.
 void NotifyShellOfLinkChange(const std::wstring& linkPath);
 

@@ -18,6 +18,8 @@ namespace {
 std::u16string ItemValue(std::u16string_view token, std::u16string_view key) {
   std::size_t start = 0;
   while (start < token.size()) {
+    // Tokens written by hand, as cookie headers are, put a blank after each ";".
+    while (start < token.size() && (token[start] == u' ' || token[start] == u'\t')) ++start;
     const std::size_t end = token.find(u';', start);
     const std::u16string_view item =
         token.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);

@@ -25,7 +25,7 @@ struct LoginTokenParts {
 };
 
 // The token is "Q=...;T=...;S=...;": each value runs from its key to the
-// next ";". A key that is missing, or whose value is not closed by ";",
+// next ";". Blanks before a key are skipped ("Q=a; T=b; S=c;"). A key that is missing, or whose value is not closed by ";",
 // gives an empty part. Keys are matched only where an item starts, so a
 // value that happens to hold "S=" is never taken for the S item.
 LoginTokenParts SplitLoginToken(std::u16string_view token);

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "base/file_system_win.h"
 #include "base/gdiplus_win.h"
 #include "base/kernel_handle_win.h"
 #include "base/loaded_module_win.h"
@@ -108,8 +107,18 @@ void CVelVipHelper::RegisterWindow(HWND window) {
 void CVelVipHelper::OnLoggedIn(const wchar_t*, intptr_t, intptr_t) { record_.OnLoggedIn(); }
 void CVelVipHelper::OnLoggedOut(const wchar_t*, intptr_t) { record_.OnLoggedOut(); }
 
-std::wstring AvatarFileBase64(const std::wstring& path) {
-  if (!IsExistingFile(path) || !LoadsAsImage(path.c_str())) return {};
+std::wstring AvatarFileBase64(const std::wstring& path) { return AvatarFileBase64(path, &LoadsAsImage); }
+
+std::wstring AvatarFileBase64(const std::wstring& path, bool (*loadsAsImage)(const wchar_t* path)) {
+  // The size first: decoding a file of any size only to refuse it would let
+  // the suite's record keep the window busy with a huge file.
+  WIN32_FILE_ATTRIBUTE_DATA facts{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &facts) ||
+      (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || facts.nFileSizeHigh != 0 ||
+      facts.nFileSizeLow > kMaxAvatarBytes) {
+    return {};
+  }
+  if (!loadsAsImage(path.c_str())) return {};
   const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return {};

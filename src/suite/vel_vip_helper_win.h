@@ -67,7 +67,10 @@ int OpenLoginDialog(HWND owner);
 int Logout();
 
 // The avatar file's bytes as Base64, within kMaxAvatarBytes; empty otherwise.
+// The size is checked before the file is decoded as an image (by
+// loadsAsImage, GDI+ unless a test counts the calls).
 std::wstring AvatarFileBase64(const std::wstring& path);
+std::wstring AvatarFileBase64(const std::wstring& path, bool (*loadsAsImage)(const wchar_t* path));
 
 #pragma GCC diagnostic pop
 

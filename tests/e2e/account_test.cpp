@@ -175,6 +175,22 @@ TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
   EXPECT_EQ(ReportsNamed(program->run, "logout-push").size(), 1u);
 }
 
+TEST_F(AccountTest, StoppingTheSuitesResidentLogsOutFirstAndThePageHearsIt) {
+  // The suite's other tests need the resident back, whatever happens here.
+  struct Restart {
+    ~Restart() { Control({L"start"}); }
+  } restart;
+  auto program = test::Start("account");
+  ASSERT_NE(program->WaitForReport("ready"), "");
+  ASSERT_EQ(Control({L"login", L"--user", L"leaving"}), 0u);
+  ASSERT_EQ(WaitForReports(*program, "login-push", 1).size(), 1u);
+  ASSERT_EQ(Control({L"stop"}), 0u);
+  const std::vector<Json::Value> logouts = WaitForReports(*program, "logout-push", 1);
+  ASSERT_EQ(logouts.size(), 1u);
+  EXPECT_EQ(logouts[0]["account"]["Logined"], Json::Value(0));
+  EXPECT_EQ(logouts[0]["status"]["data"]["Logined"], Json::Value(0));
+}
+
 TEST_F(AccountTest, AlreadyLoggedInAtStartTheStatusAndCookiesAreThere) {
   ASSERT_EQ(Control({L"login", L"--user", L"early", L"--nick", L"VelU7788", L"--type", L"2"}), 0u);
   auto program = test::Start("account");

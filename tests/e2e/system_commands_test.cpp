@@ -2,6 +2,7 @@
 // tests' start page makes the calls through the world's real runtime and
 // reports every reply; programs the commands start leave traces.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/utf_convert.h"
+#include "campaign/program_records_win.h"
 #include "base/window_utils_win.h"
 #include "suite/file_version_win.h"
 #include "base/windows_version_win.h"
@@ -128,6 +130,35 @@ TEST_F(SystemCommandsTest, FileRegistryAndMachineReplies) {
   const std::string done = program->WaitForReport("done");
   ASSERT_NE(done, "") << "the page never finished";
   ExpectReplies(calls, RepliesOf(done));
+}
+
+// A page naming a user's document on the desktop gets a link beside it;
+// the document keeps every byte.
+TEST_F(SystemCommandsTest, CreateShortcutLeavesTheUsersFileOfThatName) {
+  wchar_t desktop[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, TRUE));
+  const std::filesystem::path document = std::filesystem::path(desktop) / L"Report.docx";
+  const std::filesystem::path link = std::filesystem::path(desktop) / L"Report.docx.lnk";
+  const std::string bytes = "PK\x03\x04 the user's report, not a link";
+  WriteFile(document, bytes);
+  std::filesystem::remove(link);
+  test::ScopedRegistryValue path(HKEY_CURRENT_USER, L"SOFTWARE\\Orvane", L"Path");
+
+  const std::vector<Call> calls = {{"CreateShortcut", R"({"name":"Report.docx","param":"/ExtParam=&from=page"})", "",
+                                    Json::Value()}};
+  auto program = test::Start("calls", CallsParameter(calls));
+  const std::string done = program->WaitForReport("done");
+  ASSERT_NE(done, "") << "the page never finished";
+  ExpectReplies(calls, RepliesOf(done));
+  std::ifstream kept(document, std::ios::binary);
+  std::ostringstream read;
+  read << kept.rdbuf();
+  EXPECT_EQ(read.str(), bytes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(link));
+  kept.close();
+  std::filesystem::remove(document);
+  std::filesystem::remove(link);
+  DeleteIniValue(L"Link", L"CreateTime");
 }
 
 TEST_F(SystemCommandsTest, SystemInfoIsOneReplyOfFiveFactsWithTheMachineIds) {

@@ -1,6 +1,6 @@
 // The world's account control, for tests, the demo and a person trying it:
 //   VelAccountCtl start                 starts the suite's resident process
-//   VelAccountCtl stop                  ends it (which logs out)
+//   VelAccountCtl stop                  logs out, then ends it
 //   VelAccountCtl login --user NAME [--nick TEXT] [--vid TEXT]
 //                 [--avatar PATH] [--type N] [--token-length N]
 //   VelAccountCtl logout
@@ -69,6 +69,10 @@ int Stop() {
   DWORD id = 0;
   GetWindowThreadProcessId(resident, &id);
   const orvane::KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+  // As the suite does when it exits: running programs hear the logout
+  // before the resident goes, rather than find the login event gone.
+  const orvane::KernelHandle loggedIn(OpenEventW(SYNCHRONIZE, FALSE, kLoginEventName));
+  if (loggedIn) TellResident(kLogout);
   PostMessageW(resident, WM_CLOSE, 0, 0);
   if (process) WaitForSingleObject(process.get(), 10000);
   return WaitFor(false, 5000) ? 0 : 1;

@@ -5,6 +5,7 @@
 // "<Load|InitLibs> <process id>", in "%TEMP%\VelNetBaseCalls.log", so a
 // test can count how often a process tried the module.
 //
+// A table whose count is below 256 is refused (-1) and left untouched.
 // Built with ORVANE_NET_MODULE_REFUSES, InitLibs fails (a damaged module).
 #include <windows.h>
 
@@ -56,7 +57,10 @@ extern "C" __declspec(dllexport) int WINAPI InitLibs(FunctionTable* table) {
   return -1;
 #else
   using namespace orvane::curl;
-  if (table->count > kTableSize) table->count = kTableSize;
+  // The suite's tables all hold 256 entries; a caller that offers fewer gets
+  // nothing, not a table filled past its end.
+  if (table->count < kTableSize) return -1;
+  table->count = kTableSize;
   for (std::uint32_t i = 0; i < table->count; ++i) table->entries[i] = nullptr;
   Put(*table, kPosEasyCleanup, &curl_easy_cleanup);
   Put(*table, kPosEasyInit, &EasyInitWithToolsBuffer);

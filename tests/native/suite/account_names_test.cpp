@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"values may hold '=' and other keys' names", u"Q=a=S=b;T=QT=;S=c;", u"a=S=b", u"QT=", u"c"},
         TokenCase{"a longer key is not the key", u"QQ=x;Q=q;T=t;S=s;", u"q", u"t", u"s"},
         TokenCase{"keys match case", u"q=x;t=y;s=z;", u"", u"", u""},
-        TokenCase{"the first of repeated items", u"Q=1;Q=2;T=t;S=s;", u"1", u"t", u"s"}));
+        TokenCase{"the first of repeated items", u"Q=1;Q=2;T=t;S=s;", u"1", u"t", u"s"},
+        TokenCase{"a blank after each separator", u"Q=a; T=b; S=c;", u"a", u"b", u"c"},
+        TokenCase{"blanks and tabs before any key", u" Q=a;\t T=b;  S=c;", u"a", u"b", u"c"},
+        TokenCase{"blanks inside and after a value stay", u"Q=a b ;T= t;S=s;", u"a b ", u" t", u"s"},
+        TokenCase{"blanks alone are no item", u"Q=q; ;T=t; S=s;", u"q", u"t", u"s"},
+        TokenCase{"a blank between key and '=' is another key", u"Q =x;Q=q;T=t;S=s;", u"q", u"t", u"s"}));
 
 TEST(TokenSplitTest, LongPartsStayWhole) {
   const std::u16string t(300, u'T');

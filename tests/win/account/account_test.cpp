@@ -199,6 +199,35 @@ TEST_F(AccountTest, AvatarsThatAreNoImageOrTooLargeGiveNothing) {
   EXPECT_EQ(AvatarFileBase64(world_->folder() / L"missing.png"), L"");
 }
 
+// How often the avatar's image check ran, for the test below.
+int imageChecks = 0;
+bool CountedImageCheck(const wchar_t*) {
+  ++imageChecks;
+  return true;
+}
+
+TEST_F(AccountTest, TheAvatarsSizeIsCheckedBeforeItIsDecoded) {
+  struct SizeCase {
+    const char* what;
+    std::size_t bytes;  // the tiny PNG padded to this size
+    bool accepted;
+  };
+  const std::size_t png = test::kTinyPng.size();
+  for (const SizeCase& c : {SizeCase{"at the bound", kMaxAvatarBytes, true},
+                            SizeCase{"one byte over", kMaxAvatarBytes + 1, false},
+                            SizeCase{"far over", 3 * kMaxAvatarBytes, false}}) {
+    SCOPED_TRACE(c.what);
+    const std::wstring path = world_->folder() / L"padded.png";
+    const std::string bytes = test::kTinyPng + std::string(c.bytes - png, '\0');
+    WriteBytes(path, bytes);
+    // The real decoder: a padded PNG still loads as an image.
+    EXPECT_EQ(AvatarFileBase64(path), c.accepted ? SystemBase64(bytes) : L"");
+    imageChecks = 0;
+    EXPECT_EQ(AvatarFileBase64(path, &CountedImageCheck).empty(), !c.accepted);
+    EXPECT_EQ(imageChecks, c.accepted ? 1 : 0);
+  }
+}
+
 struct TokenCase {
   DWORD accountType;  // odd: the token from the login object, even: from its token interface
   DWORD tokenLength;

@@ -1,7 +1,8 @@
 // A process whose network module is missing, not the maker's, or refuses
 // to start: every task fails, and the module is tried once, never again,
-// even once a good module lies in its place. Each case needs a process of
-// its own (CTest runs this program once per case, by filter).
+// even once a good module lies in its place. And the table the module
+// fills: the suite's size, a smaller one refused. Each case needs a process
+// of its own (CTest runs this program once per case, by filter).
 #include "campaign/net_task_win.h"
 
 #include <windows.h>
@@ -13,6 +14,9 @@
 
 #include "base/kernel_handle_win.h"
 #include "base/utf_convert.h"
+#include "base/loaded_module_win.h"
+#include "campaign/curl_functions.h"
+#include "campaign/net_module_exports_win.h"
 #include "net_test_world_win.h"
 
 namespace orvane {
@@ -112,6 +116,53 @@ TEST(NetModuleLeaningTest, ModuleImportsItsLibraryFromBesideTheProgramNotTheCurr
   const std::vector<std::string> loads = test::TraceLinesWith(L"VelKitLoads.log", mine);
   ASSERT_EQ(loads.size(), kitLoads + 1);
   EXPECT_EQ(Utf8ToWide(loads.back().substr(mine.size())), programKit);
+}
+
+TEST(NetModuleTableTest, TheModuleFillsATableOfTheSuitesSizeAndRefusesASmallerOne) {
+  EXPECT_EQ(curl::kTableSize, 256u);
+  test::TestSuite suite(L"orvane-net-table\\VelSafe", "ORVANE_NET_MODULE_DLL");
+  // The very module the program loads, called as the program calls it.
+  const LoadedModule module(LoadLibraryW((suite.folder() / L"VelNetBase.dll").c_str()));
+  ASSERT_TRUE(module);
+  const auto initLibs = ExportOf<NetModuleInitLibs>(module.get(), kNetModuleInitLibs);
+  ASSERT_NE(initLibs, nullptr);
+
+  void* const untouched = &suite;
+  for (const std::uint32_t count : {0u, 46u, 64u, 255u}) {
+    SCOPED_TRACE(count);
+    curl::FunctionTable table{};
+    table.count = count;
+    for (void*& entry : table.entries) entry = untouched;
+    EXPECT_LT(initLibs(&table), 0);
+    EXPECT_EQ(table.count, count);
+    for (void* entry : table.entries) ASSERT_EQ(entry, untouched);
+  }
+
+  curl::FunctionTable table{};
+  table.count = curl::kTableSize;
+  for (void*& entry : table.entries) entry = untouched;
+  ASSERT_GE(initLibs(&table), 0);
+  EXPECT_EQ(table.count, curl::kTableSize);
+  const curl::Functions functions = curl::FunctionsFromTable(table);
+  for (const void* function :
+       {reinterpret_cast<const void*>(functions.easyCleanup), reinterpret_cast<const void*>(functions.easyInit),
+        reinterpret_cast<const void*>(functions.easyPerform), reinterpret_cast<const void*>(functions.easySetopt),
+        reinterpret_cast<const void*>(functions.formAdd), reinterpret_cast<const void*>(functions.formFree),
+        reinterpret_cast<const void*>(functions.globalInit), reinterpret_cast<const void*>(functions.slistAppend),
+        reinterpret_cast<const void*>(functions.slistFreeAll)}) {
+    EXPECT_NE(function, nullptr);
+    EXPECT_NE(function, untouched);
+  }
+  // Every entry the module has no function for is null, none left as it was.
+  std::size_t filled = 0;
+  for (void* entry : table.entries) {
+    EXPECT_NE(entry, untouched);
+    if (entry) ++filled;
+  }
+  EXPECT_EQ(filled, 9u);
+
+  // And the program's own table is taken: a task through the module works.
+  EXPECT_EQ(test::Fetch(TransferUrl(L"/bytes/10")).status, kNetTaskSucceeded);
 }
 
 }  // namespace

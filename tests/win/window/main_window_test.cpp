@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,7 +291,11 @@ TEST_F(MainWindowTest, CreateShortcutNamesAndRefusals) {
     const wchar_t* file;  // what appears on the desktop, or null
   };
   for (const NameCase& c : {NameCase{R"("name":"积分商城")", L"积分商城.lnk"},
-                            NameCase{R"("name":"Mall.url")", L"Mall.url"},
+                            NameCase{R"("name":"Mall.url")", L"Mall.url.lnk"},
+                            NameCase{R"("name":"Mall.LNK")", L"Mall.LNK"},
+                            NameCase{R"("name":"CON")", nullptr},
+                            NameCase{R"("name":"nul.txt")", nullptr},
+                            NameCase{R"("name":"Report.")", nullptr},
                             NameCase{R"("name":"..\\..\\Escaped")", nullptr},
                             NameCase{R"("name":"C:\\Escaped")", nullptr},
                             NameCase{R"("name":"")", nullptr}}) {
@@ -302,6 +309,39 @@ TEST_F(MainWindowTest, CreateShortcutNamesAndRefusals) {
   }
   EXPECT_EQ(GetFileAttributesW(L"C:\\Escaped.lnk"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW(L"C:\\users\\Escaped.lnk"), INVALID_FILE_ATTRIBUTES);
+}
+
+// A page naming a user's file on the desktop gets a link beside it; a file
+// of the link's own name that is not a link stays as it was.
+TEST_F(MainWindowTest, CreateShortcutNeverReplacesAUsersFile) {
+  GiveBrowser();
+  struct UserFile {
+    const wchar_t* name;
+    std::string bytes;
+  };
+  const UserFile files[] = {{L"Report.docx", "PK\x03\x04 the user's report"},
+                            {L"notes.txt", "the user's notes"},
+                            {L"photo.JPG", "\xFF\xD8\xFF the user's photo"},
+                            {L"Kept.lnk", "not a link, though named so"}};
+  for (const UserFile& file : files) {
+    std::ofstream(std::filesystem::path(DesktopFile(file.name)), std::ios::binary) << file.bytes;
+    DeleteFileW((DesktopFile(file.name) + L".lnk").c_str());
+  }
+  for (const UserFile& file : files) {
+    SCOPED_TRACE(WideToUtf8(file.name));
+    Call("CreateShortcut", R"("name":")" + WideToUtf8(file.name) + R"(","callbackName":"cb")");
+    EXPECT_EQ(browser_->scripts.back(), L"cb({\"code\":0})");
+    std::ifstream kept(std::filesystem::path(DesktopFile(file.name)), std::ios::binary);
+    std::ostringstream read;
+    read << kept.rdbuf();
+    EXPECT_EQ(read.str(), file.bytes);
+  }
+  for (const wchar_t* link : {L"Report.docx.lnk", L"notes.txt.lnk", L"photo.JPG.lnk"}) {
+    EXPECT_EQ(test::LnkInfoFields(DesktopFile(link)).at("Local path"), WideToUtf8(ProcessImageFileName()));
+    DeleteFileW(DesktopFile(link).c_str());
+  }
+  EXPECT_EQ(GetFileAttributesW(DesktopFile(L"Kept.lnk.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+  for (const UserFile& file : files) DeleteFileW(DesktopFile(file.name).c_str());
 }
 
 // This program carries no shadow image: the window goes without a shadow,
