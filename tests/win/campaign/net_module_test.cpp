@@ -105,13 +105,16 @@ TEST(NetModuleLeaningTest, ModuleImportsItsLibraryFromBesideTheProgramNotTheCurr
   ASSERT_TRUE(SetCurrentDirectoryW(planted.path().c_str()));
   const std::string mine = "Load " + std::to_string(GetCurrentProcessId()) + " ";
   const std::size_t kitLoads = test::TraceLinesWith(L"VelKitLoads.log", mine).size();
+  // Wine hands out process ids again: an earlier process may have left
+  // lines under this one's id.
+  const std::size_t initCalls = NetModuleCalls("InitLibs");
 
   test::TestSuite suite(L"orvane-net-leaning\\VelSafe", "ORVANE_LEANING_NET_MODULE_DLL");
   const test::Outcome outcome = test::Fetch(TransferUrl(L"/bytes/10"));
   SetCurrentDirectoryW(previousFolder);
   EXPECT_EQ(outcome.status, kNetTaskSucceeded);
   EXPECT_EQ(outcome.body, test::PatternBytes(10));
-  EXPECT_EQ(NetModuleCalls("InitLibs"), 1u);
+  EXPECT_EQ(NetModuleCalls("InitLibs"), initCalls + 1);
 
   const std::vector<std::string> loads = test::TraceLinesWith(L"VelKitLoads.log", mine);
   ASSERT_EQ(loads.size(), kitLoads + 1);
