@@ -10,6 +10,13 @@ build_root="$(realpath -m "${ORVANE_BUILD:-$repo_root/build}")"
 
 step() { printf '==> %s\n' "$*"; }
 
+# Compiled objects are cached beside the dependencies. Paths inside the
+# checkout are hashed relative to it, so a fresh clone of unchanged sources,
+# wherever it lies, compiles nothing again.
+export CCACHE_DIR="${CCACHE_DIR:-$cache_root/ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo_root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+
 # The build's Wine prefix: 32-bit, Windows 10, made on first use. Its user's
 # home is kept inside the build, so the prefix's desktop is never linked to
 # the real user's.
@@ -78,7 +85,11 @@ build_preset() {
   [[ -z "$target" ]] || only=(--target "$target")
   mkdir -p "$build_root"
   # The scripts decide where the cross-built dependencies are; CMake is told.
-  if ! { cmake --preset "$preset" -B "$build_root/$preset" -DORVANE_DEPS_DIR="$deps_root" &&
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  if ! { cmake --preset "$preset" -B "$build_root/$preset" -DORVANE_DEPS_DIR="$deps_root" "${launcher[@]}" &&
          cmake --build "$build_root/$preset" "${only[@]}"; } >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "build of preset $preset${target:+ (target $target)} failed; whole log: $log" >&2
