@@ -25,8 +25,30 @@ wine_env() {
   mkdir -p "$HOME"
 }
 
+# The locale the world's Wine programs run under. Wine takes the Windows
+# locale and its ANSI code page from LC_ALL's name, but converts command
+# lines, file names and the environment with the C library's locale, which
+# must exist here: without it Wine falls back to a code page that loses any
+# other text on the way in. ORVANE_LOCALE (e.g. zh_CN.UTF-8, code page 936
+# as on the suite's users' machines; script/bootstrap generates it) sets
+# LC_ALL where the caller sets none.
+locale_env() {
+  [[ -z "${ORVANE_LOCALE:-}" || -n "${LC_ALL:-}" ]] || export LC_ALL="$ORVANE_LOCALE"
+  local wanted="${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" name codeset
+  [[ -n "$wanted" && "$wanted" != C && "$wanted" != POSIX ]] || return 0
+  name="${wanted%%.*}"
+  codeset=""
+  [[ "$wanted" != *.* ]] || codeset=".$(tr -d '-' <<<"${wanted#*.}" | tr '[:upper:]' '[:lower:]')"
+  if ! locale -a 2>/dev/null | grep -qxF "$name$codeset"; then
+    echo "the locale $wanted is not installed here (see locale -a), so Wine would lose text in it;" >&2
+    echo "script/bootstrap generates zh_CN.UTF-8, or: localedef -i ${name%%@*} -f ${wanted#*.} $wanted" >&2
+    return 1
+  fi
+}
+
 ensure_wine_prefix() {
   wine_env
+  locale_env || exit 1
   mkdir -p "$(dirname "$WINEPREFIX")"
   # Several tests may start at once: one of them makes the prefix.
   (
