@@ -31,10 +31,10 @@ wine_env() {
 # must exist here: without it Wine falls back to a code page that loses any
 # other text on the way in. ORVANE_LOCALE (e.g. zh_CN.UTF-8, code page 936
 # as on the suite's users' machines; script/bootstrap generates it) sets
-# LC_ALL where the caller sets none.
+# LC_ALL where the caller sets none. A locale chosen with LC_ALL must exist.
 locale_env() {
   [[ -z "${ORVANE_LOCALE:-}" || -n "${LC_ALL:-}" ]] || export LC_ALL="$ORVANE_LOCALE"
-  local wanted="${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" name codeset
+  local wanted="${LC_ALL:-}" name codeset
   [[ -n "$wanted" && "$wanted" != C && "$wanted" != POSIX ]] || return 0
   name="${wanted%%.*}"
   codeset=""
