@@ -9,7 +9,7 @@
 #   control_beside_headless_run.sh <repo> <build root> <tests' site folder> [<locale>]
 set -uo pipefail
 repo="$1" build="$2" site="$3" locale="${4:-}"
-prefix="$build/windows/wineprefix"
+prefix="$(realpath -m "$build/windows/wineprefix")"
 reports="$build/windows/site-run/reports.log"
 run="beside-$$-$(date +%s)"
 output="$(mktemp)"
@@ -52,7 +52,7 @@ wait_for_report() {
 orvane_running() {
   local pid environment
   for pid in $(pgrep -f 'Orvane\.exe'); do
-    environment="$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null)"
+    environment="$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null)"
     grep -qxF "WINEPREFIX=$prefix" <<<"$environment" || continue
     [[ -z "$locale" ]] || grep -qxF "LC_ALL=$locale" <<<"$environment" || continue
     return 0
