@@ -32,8 +32,30 @@ wine_env() {
   mkdir -p "$HOME"
 }
 
+# The locale the world's Wine programs run under. Wine takes the Windows
+# locale and its ANSI code page from LC_ALL's name, but converts command
+# lines, file names and the environment with the C library's locale, which
+# must exist here: without it Wine falls back to a code page that loses any
+# other text on the way in. ORVANE_LOCALE (e.g. zh_CN.UTF-8, code page 936
+# as on the suite's users' machines; script/bootstrap generates it) sets
+# LC_ALL where the caller sets none. A locale chosen with LC_ALL must exist.
+locale_env() {
+  [[ -z "${ORVANE_LOCALE:-}" || -n "${LC_ALL:-}" ]] || export LC_ALL="$ORVANE_LOCALE"
+  local wanted="${LC_ALL:-}" name codeset
+  [[ -n "$wanted" && "$wanted" != C && "$wanted" != POSIX ]] || return 0
+  name="${wanted%%.*}"
+  codeset=""
+  [[ "$wanted" != *.* ]] || codeset=".$(tr -d '-' <<<"${wanted#*.}" | tr '[:upper:]' '[:lower:]')"
+  if ! locale -a 2>/dev/null | grep -qxF "$name$codeset"; then
+    echo "the locale $wanted is not installed here (see locale -a), so Wine would lose text in it;" >&2
+    echo "script/bootstrap generates zh_CN.UTF-8, or: localedef -i ${name%%@*} -f ${wanted#*.} $wanted" >&2
+    return 1
+  fi
+}
+
 ensure_wine_prefix() {
   wine_env
+  locale_env || exit 1
   mkdir -p "$(dirname "$WINEPREFIX")"
   # Several tests may start at once: one of them makes the prefix.
   (
@@ -52,19 +74,55 @@ ensure_wine_prefix() {
   ) 9>"$WINEPREFIX.lock"
 }
 
-# Runs "$@" with an X display, starting a virtual one when there is none.
+# Where a headless main job names the virtual display it shares: beside the
+# prefix, one line "<display number> <X server pid>".
+shared_display_file() { echo "${WINEPREFIX:-$build_root/windows/wineprefix}.display"; }
+
+# The display number a live shared display of this prefix has, or nothing.
+shared_display() {
+  local file n pid
+  file="$(shared_display_file)"
+  [[ -f "$file" ]] || return 0
+  read -r n pid <"$file" || return 0
+  [[ "$n" =~ ^[0-9]+$ && "$pid" =~ ^[0-9]+$ ]] || return 0
+  kill -0 "$pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]] && echo "$n"
+  return 0
+}
+
+# Runs "$@" with an X display: the one given, else the virtual display a
+# running main job shares for this prefix, else a virtual one of its own.
+# Only the owner of a display ends it, and the prefix's processes with it:
+# a command that joined another's display ends nothing but its own program,
+# so a second command (the account control beside a headless script/run)
+# leaves the running program alone.
+#   with_display [--share] <command>...   --share: others may join it
 with_display() {
+  local share=0
+  if [[ "${1:-}" == --share ]]; then
+    share=1
+    shift
+  fi
   if [[ -n "${DISPLAY:-}" ]]; then
     "$@"
     return
   fi
-  local n=90 xvfb rc
+  local n=90 xvfb rc joined
+  joined="$(shared_display)"
+  if [[ -n "$joined" ]]; then
+    DISPLAY=":$joined" "$@"
+    return
+  fi
   while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  [[ "$share" == 0 ]] || echo "$n $xvfb" >"$(shared_display_file)"
   rc=0
   DISPLAY=":$n" "$@" || rc=$?
+  # Taken back first: nobody joins a display that is about to go.
+  if [[ "$share" == 1 && "$(cat "$(shared_display_file)" 2>/dev/null)" == "$n $xvfb" ]]; then
+    rm -f "$(shared_display_file)"
+  fi
   # Wine's desktop process outlives the program by a moment: end the
   # prefix's processes with their display rather than have them report the
   # display's end as a broken connection.

@@ -249,6 +249,66 @@ INSTANTIATE_TEST_SUITE_P(
                     Burst{"TenAtMixedGaps", 10, {300, 100, 700, 200, 1000, 150, 400, 100, 600}, 1}),
     [](const testing::TestParamInfo<Burst>& tested) { return std::string(tested.param.name); });
 
+// Starts whose newest never shows: its page fails to load (the site hangs
+// up on it after a while) or never asks to be shown (the start-up watchdog
+// closes it). An older start has already asked to be shown by then and
+// either held the guard first (it shows without judging) or gave way to the
+// failing one (and closed nobody): either way one window is left.
+enum class Failure { kWatchdog, kLoadError };
+
+struct FailingNewest {
+  const char* name;
+  bool shownBefore;  // a start that showed before the burst: the survivor then
+  Failure failure;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingNewest& burst) { return out << burst.name; }
+
+class FailingNewestTest : public SingleInstanceTest, public testing::WithParamInterface<FailingNewest> {};
+
+TEST_P(FailingNewestTest, LeavesAWindow) {
+  const FailingNewest& burst = GetParam();
+  std::unique_ptr<Program> shown;
+  if (burst.shownBefore) {
+    shown = Start("timed-show");
+    ASSERT_NE(shown->WaitForReport("done"), "");
+  }
+  // A slow page: it asks to be shown only once the newest start is loading.
+  auto slow = Start("timed-show", L"&delay=5000");
+  ASSERT_NE(WaitForWindow(*slow, 60000), nullptr);
+  auto failing = burst.failure == Failure::kWatchdog ? Start("noshow") : Start("show", L"&hangup=12000");
+  ASSERT_NE(WaitForWindow(*failing, 60000), nullptr);
+
+  // The slow start asked while the newest was still there.
+  if (burst.shownBefore) {
+    bool seen = false;
+    EXPECT_EQ(WaitForExitUnseen(*slow, 60000, seen), std::optional<DWORD>(0));
+    EXPECT_FALSE(seen) << "the slow start showed although a newer one was loading";
+  } else {
+    ASSERT_NE(slow->WaitForReport("done"), "") << "the slow start never showed";
+  }
+  EXPECT_EQ(failing->WaitForExit(0), std::nullopt) << "the newest failed before the slow start asked: case not met";
+
+  bool failingSeen = false;
+  EXPECT_EQ(WaitForExitUnseen(*failing, 90000, failingSeen), std::optional<DWORD>(0));
+  EXPECT_FALSE(failingSeen) << "the failing start showed its window";
+  EXPECT_EQ(test::ReportsOf(failing->run).empty(), burst.failure == Failure::kLoadError)
+      << "the failing page loaded, or the loading one did not";
+
+  const Program& survivor = burst.shownBefore ? *shown : *slow;
+  EXPECT_EQ(survivor.WaitForExit(0), std::nullopt) << "the survivor was closed";
+  EXPECT_EQ(VisibleMainWindows(), std::vector<HWND>{survivor.Window()}) << "not exactly the survivor's window";
+  EXPECT_EQ(StrayOrvaneProcesses(survivor.info.dwProcessId, 30000), std::vector<DWORD>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, FailingNewestTest,
+    testing::Values(FailingNewest{"TwoTheNewestNeverAsksToBeShown", false, Failure::kWatchdog},
+                    FailingNewest{"TwoTheNewestFailsToLoad", false, Failure::kLoadError},
+                    FailingNewest{"ThreeTheNewestNeverAsksToBeShown", true, Failure::kWatchdog},
+                    FailingNewest{"ThreeTheNewestFailsToLoad", true, Failure::kLoadError}),
+    [](const testing::TestParamInfo<FailingNewest>& tested) { return std::string(tested.param.name); });
+
 // The long soak, by hand (see the README): ORVANE_INSTANCE_SOAK_BURSTS bursts
 // (20 unless set), of every size and gap of the table above in turn.
 TEST_F(SingleInstanceTest, DISABLED_Soak) {

@@ -18,6 +18,9 @@ the web service's side of the program's encrypted exchange
 signdata its signature check accepts, in order.
 GET /main/cdn_client/v1/relations/e?relation_id=ID answers ROOT/relations/ID.json:
 the campaign CDN (documents written by make_campaign.py).
+A GET whose query carries hangup=MS (at most 25000) is never answered: the
+connection is closed after MS milliseconds, as by a server that fails
+mid-request, which is how tests make a start page fail to load.
 Ends on SIGTERM or SIGINT (tls_server.py).
 """
 import argparse
@@ -28,6 +31,7 @@ import json
 import os
 import re
 import threading
+import time
 import urllib.parse
 
 import tls_server
@@ -37,6 +41,7 @@ RELATIONS_PATH = "/main/cdn_client/v1/relations/e"
 RELATION = re.compile(r"^[A-Za-z0-9_.-]{1,128}$")
 MAX_REPORT_BYTES = 64 * 1024
 MAX_EXCHANGE_BYTES = 4 * 1024 * 1024
+MAX_HANGUP_MS = 25000
 REPORT_LOCK = threading.Lock()
 
 
@@ -51,6 +56,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
+        if self.hang_up():
+            return
         if path == RELATIONS_PATH:
             self.relation()
             return
@@ -68,6 +75,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def hang_up(self):
+        """Closes the connection unanswered when the query asks for it."""
+        query = urllib.parse.parse_qs(self.path.split("?", 1)[1] if "?" in self.path else "")
+        wanted = (query.get("hangup") or [""])[0]
+        if not re.fullmatch(r"[0-9]{1,6}", wanted):
+            return False
+        time.sleep(min(int(wanted), MAX_HANGUP_MS) / 1000)
+        self.close_connection = True
+        return True
 
     def relation(self):
         """The campaign CDN: ROOT/relations/<relation_id>.json, or 404."""
