@@ -9,7 +9,7 @@
 #   control_beside_headless_run.sh <repo> <build root> <tests' site folder> [<locale>]
 set -uo pipefail
 repo="$1" build="$2" site="$3" locale="${4:-}"
-prefix="$(realpath -m "$build/windows/wineprefix")"
+prefix="$(realpath -m "${WINEPREFIX:-$build/windows/wineprefix}")"
 reports="$build/windows/site-run/reports.log"
 run="beside-$$-$(date +%s)"
 output="$(mktemp)"
