@@ -8,7 +8,7 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 source "$repo/script/lib.sh"
-: "${WINEPREFIX:?the second world's prefix}"
+: "${WINEPREFIX:?must name the prefix of the second world}"
 wine_env
 display_file="$(shared_display_file)"
 

@@ -80,6 +80,9 @@ control() {
 # logout, it closes the window, which ends the run.
 calls="$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' \
   '[["@push","login-push"],["@push","logout-push"],["Close",{}]]')"
+# A run that starts the display takes its note back at the end; one that
+# joins a display someone else shares leaves that note as it found it.
+note_before="$(cat "$prefix.display" 2>/dev/null || true)"
 "${world_env[@]}" ORVANE_SITE_ROOT="$site" ORVANE_RUN_KEEP=1 \
   setsid "$repo/script/run" "/ExtParam=&case=account&run=$run&calls=$calls" >"$output" 2>&1 &
 job=$!
@@ -108,7 +111,8 @@ rc=$?
 job=""
 [[ $rc -eq 0 ]] || fail "script/run exited $rc"
 grep -q "Orvane.exe ended" "$output" || fail "script/run did not wait for the window to close"
-[[ -e "$prefix.display" ]] && fail "the shared display's note outlived the run"
+[[ "$(cat "$prefix.display" 2>/dev/null || true)" == "$note_before" ]] ||
+  fail "the shared display's note outlived the run"
 echo "the control joined the headless run's display${locale:+ under $locale}; the page heard the login" \
   "with the nickname intact and the logout; script/run exited 0"
 exit 0
