@@ -3,6 +3,7 @@
 // does what the report predicts. Each row restores the world it broke.
 #include <winsock2.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -369,6 +370,46 @@ TEST(DiagnoseAccountTest, NamesTheLoggedInUserButNeitherTokenNorCookieValue) {
       EXPECT_EQ(output->find(WideToUtf8(secret)), std::string::npos) << WideToUtf8(secret);
     }
   }
+}
+
+// --- a start without a console: a double-click ---------------------------------
+
+TEST(DiagnoseWithoutConsoleTest, WritesTheReportOnTheDesktopAndShowsNoWindow) {
+  wchar_t desktop[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop)));
+  const std::wstring report = std::wstring(desktop) + L"\\Orvane diagnosis.txt";
+  DeleteFileW(report.c_str());
+
+  const std::wstring exe = DiagnoseExe();
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  // No console and no standard handles, as the shell starts a GUI program.
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                             nullptr, &startup, &info));
+  const KernelHandle process(info.hProcess);
+  const KernelHandle thread(info.hThread);
+  bool windowSeen = false;
+  while (WaitForSingleObject(process.get(), 50) == WAIT_TIMEOUT) {
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      windowSeen = windowSeen || (owner == info.dwProcessId && IsWindowVisible(window));
+    }
+  }
+  DWORD code = 99;
+  GetExitCodeProcess(process.get(), &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_FALSE(windowSeen);
+
+  std::ifstream file{std::filesystem::path(report), std::ios::binary};
+  ASSERT_TRUE(file.is_open()) << "no report on the desktop";
+  std::string first;
+  std::getline(file, first);
+  EXPECT_EQ(first, "\xEF\xBB\xBFThe mall would open.\r");
+  file.close();
+  DeleteFileW(report.c_str());
 }
 
 }  // namespace
