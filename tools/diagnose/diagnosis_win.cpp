@@ -130,10 +130,12 @@ struct SuiteComponent {
   const char* role;
   const wchar_t* relativePath;  // below the suite folder
   const char* without;          // what the user misses when it is refused
+  const char* noticeShows = "when it is used";  // when the program shows the damage notice for it
 };
 
 constexpr SuiteComponent kComponents[] = {
-    {"crash reporter", L"CrashReport.dll", "crash reports"},
+    // Checked at every start, before the runtime: its notice holds the page back until answered.
+    {"crash reporter", L"CrashReport.dll", "crash reports", "at every start, before the page"},
     {"public module", L"VelBase.dll", "the machine ids"},
     {"account module", L"VelLogin.dll", "the login token and cookies"},
     {"account module", L"Utils\\VelExpData.dll", "the account's name"},
@@ -171,7 +173,7 @@ ReportValue ComponentEntry(const std::wstring& folder, const SuiteComponent& com
   if (verdict == SuiteFileVerdict::kNotMakers) {
     findings.push_back({MallCause::kNone, U8(component.relativePath) + " (" + component.role +
                                               ") is not signed by the maker: no " + component.without +
-                                              (network ? "" : ", and the suite's damage notice shows when it is used")});
+                                              (network ? "" : std::string(", and the suite's damage notice shows ") + component.noticeShows)});
   } else if (verdict == SuiteFileVerdict::kMissing && !folder.empty()) {
     findings.push_back({MallCause::kNone, U8(component.relativePath) + " (" + component.role +
                                               ") is missing: no " + component.without});
