@@ -22,9 +22,16 @@ IsProcessDPIAwareFunction IsProcessDpiAwareEntry() {
 
 }  // namespace
 
+DpiDecision DecideDpiAwareness() {
+  if (!IsAfterWindows8()) return DpiDecision::kWindowsTooOld;
+  if (auto isAware = IsProcessDpiAwareEntry(); isAware && isAware()) return DpiDecision::kAlreadyAware;
+  return FindSystemFunction<SetThreadDpiAwarenessContextFunction>(L"user32.dll", "SetThreadDpiAwarenessContext")
+             ? DpiDecision::kSystemAware
+             : DpiDecision::kNoThreadContext;
+}
+
 void ApplyDpiAwareness() {
-  if (!IsAfterWindows8()) return;
-  if (auto isAware = IsProcessDpiAwareEntry(); isAware && isAware()) return;
+  if (DecideDpiAwareness() != DpiDecision::kSystemAware) return;
   if (auto setContext = FindSystemFunction<SetThreadDpiAwarenessContextFunction>(
           L"user32.dll", "SetThreadDpiAwarenessContext")) {
     setContext(kSystemAware);

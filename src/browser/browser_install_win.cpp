@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include <cwchar>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -45,31 +46,59 @@ bool Is64BitImage(const std::wstring& path) {
 
 // "<folder>\<version>\Installer\setup.exe" for an install folder holding a
 // usable browser executable, named after that executable's version.
-std::wstring SetupOfInstallFolder(const std::wstring& folder) {
-  if (folder.empty()) return {};
+void JudgeInstallFolder(const std::wstring& folder, BrowserCandidate& candidate) {
+  candidate.folder = folder;
+  if (folder.empty()) return;
+  candidate.outcome = BrowserCandidateOutcome::kNoExecutable;
   for (const wchar_t* name : {L"Velbrow.exe", L"Velbrowcore.exe"}) {
     const std::wstring executable = folder + L"\\" + name;
     if (!IsExistingFile(executable)) continue;
     // A 64-bit browser cannot host its runtime in this 32-bit process.
-    if (lstrcmpW(name, L"Velbrow.exe") == 0 && Is64BitImage(executable)) continue;
-    return folder + L"\\" + ReadFileVersionText(executable) + L"\\Installer\\setup.exe";
+    if (lstrcmpW(name, L"Velbrow.exe") == 0 && Is64BitImage(executable)) {
+      candidate.outcome = BrowserCandidateOutcome::kOnly64Bit;
+      continue;
+    }
+    candidate.executable = executable;
+    candidate.setup = folder + L"\\" + ReadFileVersionText(executable) + L"\\Installer\\setup.exe";
+    candidate.outcome = BrowserCandidateOutcome::kTaken;
+    return;
   }
-  return {};
 }
 
-// One search: the four places the installer records the browser, in order.
-std::wstring SearchUnder(HKEY root, const std::wstring& prefix, HKEY uninstallRoot) {
-  std::wstring found = ReadRegistryText(root, prefix + kClientStateKey, L"UninstallString");
-  if (!found.empty()) return found;
-  const std::wstring lastInstall = TrimBackslashes(ReadRegistryText(root, prefix + kChromeKey, L"last_install_path"));
-  if (!lastInstall.empty()) {
-    found = SetupOfInstallFolder(lastInstall + L"\\Velbrow6\\Application");
-    if (!found.empty()) return found;
+// A place the installer records the browser, with what it holds.
+BrowserCandidate ReadRecord(HKEY root, std::wstring key, const wchar_t* value) {
+  BrowserCandidate candidate;
+  candidate.root = root;
+  candidate.key = std::move(key);
+  candidate.value = value;
+  candidate.recorded = ReadRegistryText(root, candidate.key, value);
+  return candidate;
+}
+
+// One search: the four places the installer records the browser, in order,
+// each offered to visit until it answers false.
+bool VisitUnder(HKEY root, const std::wstring& prefix, HKEY uninstallRoot,
+                const std::function<bool(const BrowserCandidate&)>& visit) {
+  BrowserCandidate state = ReadRecord(root, prefix + kClientStateKey, L"UninstallString");
+  if (!state.recorded.empty()) {
+    // The installer's own record is taken as it stands.
+    state.setup = state.recorded;
+    state.outcome = BrowserCandidateOutcome::kTaken;
   }
-  found = SetupOfInstallFolder(TrimBackslashes(ReadRegistryText(root, prefix + kAppPathsKey, L"Path")));
-  if (!found.empty()) return found;
-  return SetupOfInstallFolder(
-      TrimBackslashes(ReadRegistryText(uninstallRoot, prefix + kUninstallKey, L"InstallLocation")));
+  if (!visit(state)) return false;
+
+  BrowserCandidate last = ReadRecord(root, prefix + kChromeKey, L"last_install_path");
+  const std::wstring lastInstall = TrimBackslashes(last.recorded);
+  if (!lastInstall.empty()) JudgeInstallFolder(lastInstall + L"\\Velbrow6\\Application", last);
+  if (!visit(last)) return false;
+
+  BrowserCandidate appPath = ReadRecord(root, prefix + kAppPathsKey, L"Path");
+  JudgeInstallFolder(TrimBackslashes(appPath.recorded), appPath);
+  if (!visit(appPath)) return false;
+
+  BrowserCandidate uninstall = ReadRecord(uninstallRoot, prefix + kUninstallKey, L"InstallLocation");
+  JudgeInstallFolder(TrimBackslashes(uninstall.recorded), uninstall);
+  return visit(uninstall);
 }
 
 std::wstring JoinPath(const std::wstring& base, const wchar_t* first, const std::wstring& second) {
@@ -119,14 +148,21 @@ std::wstring ReadFileVersionText(const std::wstring& path) {
   return ReadFileVersionText(path.c_str(), {0, kMaxVersionInfoSize});
 }
 
-std::wstring FindBrowserSetup() {
+void VisitBrowserCandidates(const std::function<bool(const BrowserCandidate&)>& visit) {
   const std::wstring& sid = DesktopUserSid();
-  if (!sid.empty()) {
-    const std::wstring found = SearchUnder(HKEY_USERS, sid + L"\\", HKEY_USERS);
-    if (!found.empty()) return found;
-  }
+  if (!sid.empty() && !VisitUnder(HKEY_USERS, sid + L"\\", HKEY_USERS, visit)) return;
   // The process's own user: its keys live under HKEY_CURRENT_USER without a prefix.
-  return SearchUnder(HKEY_CURRENT_USER, L"", HKEY_CURRENT_USER);
+  VisitUnder(HKEY_CURRENT_USER, L"", HKEY_CURRENT_USER, visit);
+}
+
+std::wstring FindBrowserSetup() {
+  std::wstring found;
+  VisitBrowserCandidates([&](const BrowserCandidate& candidate) {
+    if (candidate.outcome != BrowserCandidateOutcome::kTaken) return true;
+    found = candidate.setup;
+    return false;
+  });
+  return found;
 }
 
 // An executable of the install folder, kept once found: an empty answer is
@@ -156,12 +192,16 @@ std::wstring GetBrowserCorePath() {
   return path.Get();
 }
 
-std::wstring VersionFolderFile(const std::wstring& name) {
-  return JoinPath(FindBrowserSetup(), L"..\\..", name);
+std::wstring VersionFolderFile(const std::wstring& name) { return VersionFolderFileOfSetup(FindBrowserSetup(), name); }
+
+std::wstring AppFolderFile(const std::wstring& name) { return AppFolderFileOfSetup(FindBrowserSetup(), name); }
+
+std::wstring VersionFolderFileOfSetup(const std::wstring& setup, const std::wstring& name) {
+  return JoinPath(setup, L"..\\..", name);
 }
 
-std::wstring AppFolderFile(const std::wstring& name) {
-  return JoinPath(FindBrowserSetup(), L"..\\..\\..", name);
+std::wstring AppFolderFileOfSetup(const std::wstring& setup, const std::wstring& name) {
+  return JoinPath(setup, L"..\\..\\..", name);
 }
 
 bool IsBrowserInstalled() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 
 #include "base/file_system_win.h"
@@ -15,7 +16,6 @@ namespace orvane {
 namespace {
 
 constexpr wchar_t kNewRuntimeVersion[] = L"13.1.1001.0";
-constexpr wchar_t kMinimumChromeDllVersion[] = L"10.0.1215.0";
 
 
 std::wstring LastPathElement(std::wstring folder) {
@@ -47,49 +47,97 @@ RuntimeLoader& TheRuntimeLoader() {
   return loader;
 }
 
-std::wstring GetRuntimeVersion() {
-  const std::wstring chrome = VersionFolderFile(L"chrome.dll");
+namespace {
+
+std::wstring RuntimeVersionOf(const RuntimeFileOf& fileOf) {
+  const std::wstring chrome = fileOf(L"chrome.dll");
   if (!IsExistingFile(chrome)) return {};
-  const std::wstring name = LastPathElement(VersionFolderFile(L""));
+  const std::wstring name = LastPathElement(fileOf(L""));
   return name.find(L'.') != std::wstring::npos ? name : ReadFileVersionText(chrome);
 }
 
-bool IsNewRuntime() {
-  return IsExistingFile(VersionFolderFile(L"chrome.dll")) &&
-         CompareDottedVersions(GetRuntimeVersion(), kNewRuntimeVersion) >= 0;
+bool IsNewRuntimeOf(const RuntimeFileOf& fileOf) {
+  return IsExistingFile(fileOf(L"chrome.dll")) &&
+         CompareDottedVersions(RuntimeVersionOf(fileOf), kNewRuntimeVersion) >= 0;
 }
 
-namespace {
-
-// The runtime's files, less those a new runtime does without, and the browser.
-bool RequiredFilesPresent(bool newRuntime) {
+// The runtime's files, less those a new runtime does without, and the
+// browser; the first one missing, or kUsable.
+RuntimeVerdict RequiredFilesVerdict(const RuntimeFileOf& fileOf, const std::function<bool()>& browserInstalled,
+                                    bool newRuntime, std::wstring& missing) {
   for (const wchar_t* name : {L"chrome.dll", L"chrome_child.dll", L"natives_blob.bin", L"icudtl.dat",
                               L"chrome_100_percent.pak", L"resources.pak"}) {
     const bool optional = newRuntime && (lstrcmpW(name, L"chrome_child.dll") == 0 ||
                                          lstrcmpW(name, L"natives_blob.bin") == 0);
-    if (!optional && !IsExistingFile(VersionFolderFile(name))) return false;
+    if (optional || IsExistingFile(fileOf(name))) continue;
+    missing = fileOf(name).empty() ? std::wstring(name) : fileOf(name);
+    return RuntimeVerdict::kMissingFile;
   }
-  return IsBrowserInstalled();
+  return browserInstalled() ? RuntimeVerdict::kUsable : RuntimeVerdict::kNoBrowser;
+}
+
+RuntimeFileOf InstalledRuntimeFile() {
+  return [](const std::wstring& name) { return VersionFolderFile(name); };
 }
 
 }  // namespace
 
-bool HasRequiredRuntimeFiles() { return RequiredFilesPresent(IsNewRuntime()); }
+std::wstring GetRuntimeVersion() { return RuntimeVersionOf(InstalledRuntimeFile()); }
 
-bool IsRuntimeUsable() {
+bool IsNewRuntime() { return IsNewRuntimeOf(InstalledRuntimeFile()); }
+
+bool HasRequiredRuntimeFiles() {
+  std::wstring missing;
+  return RequiredFilesVerdict(InstalledRuntimeFile(), IsBrowserInstalled, IsNewRuntime(), missing) ==
+         RuntimeVerdict::kUsable;
+}
+
+RuntimeJudgement JudgeRuntimeFiles(const RuntimeFileOf& fileOf, const std::function<bool()>& browserInstalled) {
+  RuntimeJudgement judgement;
   // The install is searched for at every step; the flag is asked for once.
-  const bool newRuntime = IsNewRuntime();
-  if (!RequiredFilesPresent(newRuntime)) return false;
-  const std::wstring chrome = VersionFolderFile(L"chrome.dll");
-  if (!IsSignedRuntimeFile(chrome)) return false;
+  judgement.newRuntime = IsNewRuntimeOf(fileOf);
+  judgement.version = RuntimeVersionOf(fileOf);
+  judgement.verdict = RequiredFilesVerdict(fileOf, browserInstalled, judgement.newRuntime, judgement.file);
+  if (judgement.verdict != RuntimeVerdict::kUsable) return judgement;
+  const std::wstring chrome = fileOf(L"chrome.dll");
+  judgement.file = chrome;
+  if (!IsSignedRuntimeFile(chrome)) {
+    judgement.verdict = RuntimeVerdict::kNotMakers;
+    return judgement;
+  }
   // A version that cannot be read is no proof of a recent enough runtime.
-  const std::wstring chromeVersion = ReadFileVersionText(chrome);
-  if (chromeVersion.empty() || CompareVersions(chromeVersion, kMinimumChromeDllVersion) < 0) return false;
+  judgement.chromeVersion = ReadFileVersionText(chrome);
+  if (judgement.chromeVersion.empty()) {
+    judgement.verdict = RuntimeVerdict::kVersionUnread;
+    return judgement;
+  }
+  if (CompareVersions(judgement.chromeVersion, kMinimumChromeDllVersion) < 0) {
+    judgement.verdict = RuntimeVerdict::kTooOld;
+    return judgement;
+  }
   // A new runtime may come without its child library; its child processes
   // then end silently, and the main process need not refuse it.
-  const std::wstring child = VersionFolderFile(L"chrome_child.dll");
-  if (newRuntime && !IsExistingFile(child)) return true;
-  return IsSignedRuntimeFile(child);
+  const std::wstring child = fileOf(L"chrome_child.dll");
+  if (judgement.newRuntime && !IsExistingFile(child)) return judgement;
+  judgement.file = child;
+  if (!IsSignedRuntimeFile(child)) judgement.verdict = RuntimeVerdict::kNotMakers;
+  return judgement;
+}
+
+RuntimeJudgement JudgeRuntime() { return JudgeRuntimeFiles(InstalledRuntimeFile(), IsBrowserInstalled); }
+
+bool IsRuntimeUsable() { return JudgeRuntime().verdict == RuntimeVerdict::kUsable; }
+
+RuntimeJudgement JudgeMainRuntimeLibraries(const RuntimeFileOf& fileOf) {
+  RuntimeJudgement judgement;
+  for (const wchar_t* name : {L"chrome.dll", L"chrome_elf.dll"}) {
+    judgement.file = fileOf(name);
+    if (!IsSignedRuntimeFile(judgement.file)) {
+      judgement.verdict = RuntimeVerdict::kNotMakers;
+      return judgement;
+    }
+  }
+  return judgement;
 }
 
 bool LoadMainRuntime() {
@@ -97,9 +145,9 @@ bool LoadMainRuntime() {
   std::lock_guard guard(LoaderLock());
   RuntimeLoader& loader = TheRuntimeLoader();
   if (loader.mainEntry) return true;
+  if (JudgeMainRuntimeLibraries(InstalledRuntimeFile()).verdict != RuntimeVerdict::kUsable) return false;
   const std::wstring chrome = VersionFolderFile(L"chrome.dll");
   const std::wstring elf = VersionFolderFile(L"chrome_elf.dll");
-  if (!IsSignedRuntimeFile(chrome) || !IsSignedRuntimeFile(elf)) return false;
   // chrome.dll expects it loaded for as long as chrome.dll is: never freed.
   LoadLibraryFromPath(elf.c_str());
   loader.mainEntry = KeepAndFindEntry(LoadedModule(LoadLibraryFromPath(chrome.c_str())));

@@ -40,19 +40,23 @@ void TellSuiteIsDamagedOnce() {
 
 }  // namespace
 
-bool PassesSuiteIntegrityCheck(const std::wstring& fullPath) {
-  if (fullPath.empty() || !IsExistingFile(fullPath)) return false;
+SuiteFileVerdict JudgeSuiteFile(const std::wstring& fullPath) {
+  if (fullPath.empty() || !IsExistingFile(fullPath)) return SuiteFileVerdict::kMissing;
   const std::wstring suiteFolder = GetSuiteFolder();
   // Without the suite nothing can be damaged: nothing is trusted either.
-  if (suiteFolder.empty()) return false;
+  if (suiteFolder.empty()) return SuiteFileVerdict::kNoSuite;
   const std::wstring path = CanonicalPath(fullPath);
   const std::wstring folder = CanonicalPath(suiteFolder);
-  if (path.empty() || folder.empty() || !IsInsideFolder(path, folder)) return false;
+  if (path.empty() || folder.empty() || !IsInsideFolder(path, folder)) return SuiteFileVerdict::kOutsideSuite;
   // A file of the suite's own folder that is not the maker's means the
   // suite is damaged; files elsewhere are simply not the suite's.
-  const bool trusted = IsSignedByMaker(path);
-  if (!trusted) TellSuiteIsDamagedOnce();
-  return trusted;
+  return IsSignedByMaker(path) ? SuiteFileVerdict::kTrusted : SuiteFileVerdict::kNotMakers;
+}
+
+bool PassesSuiteIntegrityCheck(const std::wstring& fullPath) {
+  const SuiteFileVerdict verdict = JudgeSuiteFile(fullPath);
+  if (verdict == SuiteFileVerdict::kNotMakers) TellSuiteIsDamagedOnce();
+  return verdict == SuiteFileVerdict::kTrusted;
 }
 
 }  // namespace orvane

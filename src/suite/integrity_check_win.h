@@ -12,6 +12,11 @@ namespace orvane {
 // Files elsewhere are refused silently.
 bool PassesSuiteIntegrityCheck(const std::wstring& fullPath);
 
+// What the check decides about a file, told nobody: the notice is the
+// check's own. Only kNotMakers means a damaged suite.
+enum class SuiteFileVerdict { kTrusted, kMissing, kNoSuite, kOutsideSuite, kNotMakers };
+SuiteFileVerdict JudgeSuiteFile(const std::wstring& fullPath);
+
 // The notice's texts, for whoever needs to recognise it.
 extern const wchar_t kDamagedSuiteTitle[];
 extern const wchar_t kDamagedSuiteText[];

@@ -64,10 +64,21 @@ bool CSingleInstanceCheck::Check(const wchar_t* mutexName, const wchar_t* window
     mutexes_.emplace_back(mutex);
   }
   if (created != ERROR_ALREADY_EXISTS) return false;
+  windows = OtherInstanceWindows(windowClass, windowTitle, executableName);
+  return true;
+}
+
+std::vector<HWND> OtherInstanceWindows(const wchar_t* windowClass, const wchar_t* windowTitle,
+                                       const wchar_t* executableName) {
+  std::vector<HWND> windows;
   ForEachTopLevelWindow(windowClass, windowTitle, [&](HWND window) {
     if (IsOtherInstanceWindow(window, executableName)) windows.push_back(window);
   });
-  return true;
+  return windows;
+}
+
+std::vector<HWND> FindOtherInstanceWindows() {
+  return OtherInstanceWindows(kMainWindowClass, kMainWindowTitle, kExecutableName);
 }
 
 void ForEachTopLevelWindow(const wchar_t* windowClass, const wchar_t* windowTitle,

@@ -42,6 +42,13 @@ class CSingleInstanceCheck {
 void ForEachTopLevelWindow(const wchar_t* windowClass, const wchar_t* windowTitle,
                            const std::function<void(HWND)>& visit);
 
+// The main windows of other processes running executableName, as the guard
+// finds them once it knows others run; FindOtherInstanceWindows with the
+// program's own names. Finds only: takes no mutex, so it changes nothing.
+std::vector<HWND> OtherInstanceWindows(const wchar_t* windowClass, const wchar_t* windowTitle,
+                                       const wchar_t* executableName);
+std::vector<HWND> FindOtherInstanceWindows();
+
 // True when no other instance of the program runs; otherwise windows lists
 // the main windows of the others.
 bool IsFirstInstance(std::vector<HWND>& windows);

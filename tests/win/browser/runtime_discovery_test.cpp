@@ -147,6 +147,37 @@ TEST_F(RuntimeDiscoveryTest, EachRegistrySourceFindsTheInstall) {
   }
 }
 
+// Every place is offered in the search's order, each with why it was taken
+// or passed over; the one FindBrowserSetup answers is the first taken.
+TEST_F(RuntimeDiscoveryTest, CandidatesAreOfferedInOrderWithTheirOutcomes) {
+  install_->Executable(HostPathFromEnvironment("ORVANE_BROWSER_EXE"));
+  install_->lastInstall().SetString(install_->Vel() + L"-elsewhere");
+  install_->appPath().SetString(install_->Folder());
+  install_->uninstall().SetString(install_->Folder());
+  std::vector<std::pair<std::wstring, BrowserCandidateOutcome>> seen;
+  VisitBrowserCandidates([&](const BrowserCandidate& candidate) {
+    seen.emplace_back(candidate.value, candidate.outcome);
+    if (candidate.outcome == BrowserCandidateOutcome::kTaken) {
+      EXPECT_EQ(candidate.setup, install_->Setup(kVersion));
+      EXPECT_EQ(candidate.executable, install_->Folder() + L"\\Velbrow.exe");
+    }
+    return true;
+  });
+  const std::vector<std::pair<std::wstring, BrowserCandidateOutcome>> expected = {
+      {L"UninstallString", BrowserCandidateOutcome::kNotRecorded},
+      {L"last_install_path", BrowserCandidateOutcome::kNoExecutable},
+      {L"Path", BrowserCandidateOutcome::kTaken},
+      {L"InstallLocation", BrowserCandidateOutcome::kTaken},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(FindBrowserSetup(), install_->Setup(kVersion));
+
+  // A visitor that stops is offered nothing more.
+  int offered = 0;
+  VisitBrowserCandidates([&](const BrowserCandidate&) { return ++offered < 2; });
+  EXPECT_EQ(offered, 2);
+}
+
 TEST_F(RuntimeDiscoveryTest, EarlierSourcesWinAndAFolderWithoutTheBrowserIsPassedOver) {
   install_->Executable(HostPathFromEnvironment("ORVANE_BROWSER_EXE"));
   install_->lastInstall().SetString(install_->Vel() + L"-elsewhere");
@@ -219,6 +250,8 @@ struct UsableCase {
   const wchar_t* replaced;
   const wchar_t* variant;  // fixture, or null to delete the file
   bool usable;
+  RuntimeVerdict verdict;      // the step that decides, as the diagnosis reads it
+  const wchar_t* verdictFile;  // the file that step names, or null
 };
 
 class RuntimeUsableTest : public RuntimeDiscoveryTest,
@@ -238,21 +271,32 @@ TEST_P(RuntimeUsableTest, ChecksSignaturesAndVersions) {
   }
   install_->clientState().SetString(install_->Setup(c.folder));
   EXPECT_EQ(IsRuntimeUsable(), c.usable);
+  const RuntimeJudgement judgement = JudgeRuntime();
+  EXPECT_EQ(judgement.verdict, c.verdict);
+  if (c.verdictFile) {
+    EXPECT_EQ(judgement.file, install_->VersionFolder(c.folder) + L"\\" + c.verdictFile);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuntimeUsableTest,
     testing::Values(
-        UsableCase{L"the world's runtime", L"13.5.2000.0", nullptr, nullptr, true},
-        UsableCase{L"chrome.dll one build short", L"13.5.2000.0", L"chrome.dll", L"chrome_1214\\chrome.dll", false},
-        UsableCase{L"chrome.dll at the minimum", L"13.5.2000.0", L"chrome.dll", L"chrome_1215\\chrome.dll", true},
-        UsableCase{L"chrome.dll unsigned", L"13.5.2000.0", L"chrome.dll", L"chrome_unsigned\\chrome.dll", false},
+        UsableCase{L"the world's runtime", L"13.5.2000.0", nullptr, nullptr, true, RuntimeVerdict::kUsable, nullptr},
+        UsableCase{L"chrome.dll one build short", L"13.5.2000.0", L"chrome.dll", L"chrome_1214\\chrome.dll", false,
+                   RuntimeVerdict::kTooOld, L"chrome.dll"},
+        UsableCase{L"chrome.dll at the minimum", L"13.5.2000.0", L"chrome.dll", L"chrome_1215\\chrome.dll", true,
+                   RuntimeVerdict::kUsable, nullptr},
+        UsableCase{L"chrome.dll unsigned", L"13.5.2000.0", L"chrome.dll", L"chrome_unsigned\\chrome.dll", false,
+                   RuntimeVerdict::kNotMakers, L"chrome.dll"},
         // Signed, but without a version to compare: no proof it is recent enough.
         UsableCase{L"chrome.dll without a version", L"13.5.2000.0", L"chrome.dll", L"chrome_unversioned\\chrome.dll",
-                   false},
-        UsableCase{L"a new runtime without its child library", L"13.5.2000.0", L"chrome_child.dll", nullptr, true},
+                   false, RuntimeVerdict::kVersionUnread, L"chrome.dll"},
+        UsableCase{L"a new runtime without its child library", L"13.5.2000.0", L"chrome_child.dll", nullptr, true,
+                   RuntimeVerdict::kUsable, nullptr},
         UsableCase{L"an old runtime with an unsigned child library", L"13.0.9999.0", L"chrome_child.dll",
-                   L"chrome_unsigned\\chrome.dll", false}));
+                   L"chrome_unsigned\\chrome.dll", false, RuntimeVerdict::kNotMakers, L"chrome_child.dll"},
+        UsableCase{L"a runtime file missing", L"13.5.2000.0", L"icudtl.dat", nullptr, false,
+                   RuntimeVerdict::kMissingFile, L"icudtl.dat"}));
 
 // Loaded libraries stay for the process, so the loading tests keep their
 // runtime apart from the install the other tests lay out again and again.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -31,11 +32,11 @@ struct Outcome {
 
 // Runs the check on a worker thread, as the notice blocks its caller, and
 // answers every notice that appears meanwhile.
-Outcome CheckAnsweringNotices(const std::wstring& path) {
+Outcome RunAnsweringNotices(const std::function<bool()>& check) {
   Outcome outcome;
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    outcome.passed = PassesSuiteIntegrityCheck(path);
+    outcome.passed = check();
     done = true;
   });
   HWND answered = nullptr;
@@ -54,6 +55,10 @@ Outcome CheckAnsweringNotices(const std::wstring& path) {
   return outcome;
 }
 
+Outcome CheckAnsweringNotices(const std::wstring& path) {
+  return RunAnsweringNotices([&] { return PassesSuiteIntegrityCheck(path); });
+}
+
 bool CopyInto(const char* variable, const std::wstring& destination) {
   const std::wstring source = test::HostPathFromEnvironment(variable);
   return !source.empty() && CopyFileW(source.c_str(), destination.c_str(), FALSE);
@@ -64,6 +69,7 @@ struct Case {
   std::wstring path;
   bool passes;
   int notices;
+  SuiteFileVerdict verdict;  // the decision alone, which never tells anyone
 };
 
 TEST(IntegrityCheckTest, AcceptsOnlyTheMakersFilesInsideTheSuiteFolder) {
@@ -83,20 +89,23 @@ TEST(IntegrityCheckTest, AcceptsOnlyTheMakersFilesInsideTheSuiteFolder) {
 
   // In order: the notice comes with the first file of the suite refused, and only then.
   const Case cases[] = {
-      {L"signed", suite / L"CrashReport.dll", true, 0},
-      {L"signed, in a subfolder", suite / L"Utils\\VelFeedback.exe", true, 0},
-      {L"signed, other letter case", upper, true, 0},
-      {L"missing", suite / L"Absent.dll", false, 0},
+      {L"signed", suite / L"CrashReport.dll", true, 0, SuiteFileVerdict::kTrusted},
+      {L"signed, in a subfolder", suite / L"Utils\\VelFeedback.exe", true, 0, SuiteFileVerdict::kTrusted},
+      {L"signed, other letter case", upper, true, 0, SuiteFileVerdict::kTrusted},
+      {L"missing", suite / L"Absent.dll", false, 0, SuiteFileVerdict::kMissing},
       // Files outside the suite are refused without a word: they are not the suite's.
-      {L"outside, in a folder sharing the name's start", outside / L"CrashReport.dll", false, 0},
-      {L"a .. escape", suite / L"..\\VelSafeX\\CrashReport.dll", false, 0},
-      {L"unsigned", suite / L"Unsigned.dll", false, 1},
-      {L"another publisher", suite / L"Foreign.dll", false, 0},
-      {L"the folder itself", suite.path(), false, 0},
-      {L"empty", L"", false, 0},
+      {L"outside, in a folder sharing the name's start", outside / L"CrashReport.dll", false, 0, SuiteFileVerdict::kOutsideSuite},
+      {L"a .. escape", suite / L"..\\VelSafeX\\CrashReport.dll", false, 0, SuiteFileVerdict::kOutsideSuite},
+      {L"unsigned", suite / L"Unsigned.dll", false, 1, SuiteFileVerdict::kNotMakers},
+      {L"another publisher", suite / L"Foreign.dll", false, 0, SuiteFileVerdict::kNotMakers},
+      {L"the folder itself", suite.path(), false, 0, SuiteFileVerdict::kMissing},
+      {L"empty", L"", false, 0, SuiteFileVerdict::kMissing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+    const Outcome judged = RunAnsweringNotices([&] { return JudgeSuiteFile(c.path) == c.verdict; });
+    EXPECT_TRUE(judged.passed);
+    EXPECT_EQ(judged.notices, 0);
     const Outcome outcome = CheckAnsweringNotices(c.path);
     EXPECT_EQ(outcome.passed, c.passes);
     EXPECT_EQ(outcome.notices, c.notices);
@@ -104,6 +113,7 @@ TEST(IntegrityCheckTest, AcceptsOnlyTheMakersFilesInsideTheSuiteFolder) {
 
   // Without the suite nothing is trusted, and nothing is said.
   suitePath.Delete();
+  EXPECT_EQ(JudgeSuiteFile(suite / L"CrashReport.dll"), SuiteFileVerdict::kNoSuite);
   const Outcome none = CheckAnsweringNotices(suite / L"CrashReport.dll");
   EXPECT_FALSE(none.passed);
   EXPECT_EQ(none.notices, 0);
