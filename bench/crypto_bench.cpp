@@ -33,22 +33,19 @@
 #include "crypto/rsa.h"
 #include "crypto/rsa_chunked.h"
 #include "crypto/service_exchange.h"
+#include "openssl_exchange.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using orvane::bench::Bytes;
+using orvane::bench::OpenSslBase64;
+using orvane::bench::OpenSslUnbase64;
+using orvane::bench::RandomBytes;
 
 // Bit 57 of the first capability word is AES-NI; ":~0" keeps the second
 // word (AVX2, BMI2, ADX for OpenSSL's big-number code) as the CPU has it.
 constexpr char kMaskAesNi[] = "~0x200000000000000:~0";
 constexpr std::uint64_t kAesNiBit = std::uint64_t{1} << 57;
-
-Bytes RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 engine(seed);
-  Bytes bytes(size);
-  for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(engine());
-  return bytes;
-}
 
 // What OpenSSL says its capability vector is, from OpenSSL_version.
 std::uint64_t OpenSslCapabilities() {
@@ -243,68 +240,15 @@ void RsaSealOurs(benchmark::State& state) {
 // OpenSSL: Base64 in, a random key and IV, the key bundle sealed (or opened)
 // with the RSA key, AES-128-CBC with padding, Base64 out.
 
-std::size_t DecodedLength(const std::string& text, int decoded) {
-  std::size_t padding = 0;
-  for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it) ++padding;
-  return static_cast<std::size_t>(decoded) - padding;
-}
-
-std::string OpenSslBase64(const std::uint8_t* bytes, std::size_t size) {
-  std::string text(4 * ((size + 2) / 3) + 1, '\0');
-  text.resize(static_cast<std::size_t>(
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(size))));
-  return text;
-}
-
-Bytes OpenSslUnbase64(const std::string& text) {
-  Bytes bytes(text.size() / 4 * 3 + 3);
-  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
-  bytes.resize(decoded < 0 ? 0 : DecodedLength(text, decoded));
-  return bytes;
-}
-
-struct ExchangeData {
-  std::string plaintext;  // what the page hands to Encrypt
-  std::string skey;       // what the service hands to Decrypt
-  std::string q;
-};
-
-// The service's side for Decrypt: a key bundle formatted as a type-1 block
-// with the private key, and the data under that key.
-const ExchangeData& Exchange(std::size_t size) {
-  static std::map<std::size_t, ExchangeData> cache;
-  ExchangeData& data = cache[size];
-  if (!data.plaintext.empty()) return data;
-  const Bytes plain = RandomBytes(size, 7);
-  data.plaintext = OpenSslBase64(plain.data(), plain.size());
-  const Bytes key = RandomBytes(16, 8);
-  const Bytes iv = RandomBytes(16, 9);
-  const std::string bundle = "{\"key\":\"" + OpenSslBase64(key.data(), 16) + "\", \"iv\":\"" +
-                             OpenSslBase64(iv.data(), 16) + "\"}";
-  EVP_PKEY_CTX* signer = EVP_PKEY_CTX_new(Rsa().pair, nullptr);
-  EVP_PKEY_sign_init(signer);
-  EVP_PKEY_CTX_set_rsa_padding(signer, RSA_PKCS1_PADDING);
-  Bytes block(256);
-  std::size_t blockSize = block.size();
-  EVP_PKEY_sign(signer, block.data(), &blockSize,
-                reinterpret_cast<const unsigned char*>(bundle.data()), bundle.size());
-  EVP_PKEY_CTX_free(signer);
-  data.skey = OpenSslBase64(block.data(), blockSize);
-  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  Bytes cipher(size + 16);
-  int length = 0;
-  int last = 0;
-  EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv.data());
-  EVP_EncryptUpdate(context, cipher.data(), &length, plain.data(), static_cast<int>(size));
-  EVP_EncryptFinal_ex(context, cipher.data() + length, &last);
-  EVP_CIPHER_CTX_free(context);
-  data.q = OpenSslBase64(cipher.data(), static_cast<std::size_t>(length + last));
+const orvane::bench::ExchangeData& Exchange(std::size_t size) {
+  static std::map<std::size_t, orvane::bench::ExchangeData> cache;
+  orvane::bench::ExchangeData& data = cache[size];
+  if (data.plaintext.empty()) data = orvane::bench::MakeExchangeData(Rsa().pair, size);
   return data;
 }
 
 void ExchangeEncryptOpenSsl(benchmark::State& state, std::size_t size) {
-  const ExchangeData& data = Exchange(size);
+  const orvane::bench::ExchangeData& data = Exchange(size);
   EVP_PKEY_CTX* sealer = EVP_PKEY_CTX_new(Rsa().pair, nullptr);
   EVP_PKEY_encrypt_init(sealer);
   EVP_PKEY_CTX_set_rsa_padding(sealer, RSA_PKCS1_PADDING);
@@ -335,7 +279,7 @@ void ExchangeEncryptOpenSsl(benchmark::State& state, std::size_t size) {
 }
 
 void ExchangeEncryptOurs(benchmark::State& state, std::size_t size) {
-  const ExchangeData& data = Exchange(size);
+  const orvane::bench::ExchangeData& data = Exchange(size);
   for (auto _ : state) {
     std::string skey;
     const std::string q = orvane::EncryptForService(Rsa().key, data.plaintext, skey);
@@ -345,7 +289,7 @@ void ExchangeEncryptOurs(benchmark::State& state, std::size_t size) {
 }
 
 void ExchangeDecryptOpenSsl(benchmark::State& state, std::size_t size) {
-  const ExchangeData& data = Exchange(size);
+  const orvane::bench::ExchangeData& data = Exchange(size);
   EVP_PKEY_CTX* opener = EVP_PKEY_CTX_new(Rsa().pair, nullptr);
   EVP_PKEY_verify_recover_init(opener);
   EVP_PKEY_CTX_set_rsa_padding(opener, RSA_PKCS1_PADDING);
@@ -377,7 +321,7 @@ void ExchangeDecryptOpenSsl(benchmark::State& state, std::size_t size) {
 }
 
 void ExchangeDecryptOurs(benchmark::State& state, std::size_t size) {
-  const ExchangeData& data = Exchange(size);
+  const orvane::bench::ExchangeData& data = Exchange(size);
   for (auto _ : state) {
     const std::string result = orvane::DecryptFromService(Rsa().key, data.skey, data.q);
     benchmark::DoNotOptimize(result.data());

@@ -3,6 +3,10 @@
 // native program over the same DevTools protocol with the same script, in
 // sequence. No Wine, no runtime: what the engine and the protocol cost.
 //   round_trip_floor <web host> [calls] [chromium]
+// With --large, the tests' large-call page instead: each Encrypt or Decrypt
+// call's argument text comes back as it is, quoted, in the reply script
+// (the same bytes both ways, no work on them).
+//   round_trip_floor --large Encrypt|Decrypt BYTES <web host> [calls] [chromium]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -257,13 +261,26 @@ constexpr char kBridge[] = R"JS((() => {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: round_trip_floor <web host> [calls] [chromium]\n");
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string method = "Ping";
+  long bytes = 0;
+  const bool large = !arguments.empty() && arguments[0] == "--large";
+  if (large) {
+    if (arguments.size() < 4) arguments.clear();
+    if (!arguments.empty()) {
+      method = arguments[1];
+      bytes = std::atol(arguments[2].c_str());
+      arguments.erase(arguments.begin(), arguments.begin() + 3);
+    }
+    if ((method != "Encrypt" && method != "Decrypt") || bytes <= 0) arguments.clear();
+  }
+  if (arguments.empty()) {
+    std::fprintf(stderr, "usage: round_trip_floor [--large Encrypt|Decrypt BYTES] <web host> [calls] [chromium]\n");
     return 2;
   }
-  const std::string host = argv[1];
-  const int calls = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
-  const std::string chromium = argc > 3 ? argv[3] : "/usr/bin/chromium";
+  const std::string host = arguments[0];
+  const int calls = arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : (large ? 5 : 1000);
+  const std::string chromium = arguments.size() > 2 ? arguments[2] : "/usr/bin/chromium";
   signal(SIGPIPE, SIG_IGN);
 
   char folder[] = "/tmp/round-trip-floor.XXXXXX";
@@ -301,7 +318,9 @@ int main(int argc, char** argv) {
     script["source"] = kBridge;
     driver.Call("Page.addScriptToEvaluateOnNewDocument", script, session, result);
     Json::Value navigate(Json::objectValue);
-    navigate["url"] = "https://" + host + "/runtime/ping.html?n=" + std::to_string(calls);
+    navigate["url"] = large ? "https://" + host + "/runtime/large.html?method=" + method +
+                                  "&bytes=" + std::to_string(bytes) + "&n=" + std::to_string(calls)
+                            : "https://" + host + "/runtime/ping.html?n=" + std::to_string(calls);
     driver.Send("Page.navigate", navigate, session);
 
     Json::Value reply(Json::objectValue);
@@ -315,6 +334,10 @@ int main(int argc, char** argv) {
       if (!Parse(message["params"]["payload"].asString(), call) || !call.isArray() || call.size() != 2) continue;
       if (call[0] == "Ping") {
         driver.Send("Runtime.evaluate", reply, session);
+      } else if (call[0] == "Encrypt" || call[0] == "Decrypt") {
+        Json::Value echo(Json::objectValue);
+        echo["expression"] = "cb(" + Json::valueToQuotedString(call[1].asCString()) + ")";
+        driver.Send("Runtime.evaluate", echo, session);
       } else if (call[0] == "Done") {
         Json::Value list;
         if (Parse(call[1].asString(), list) && list.isArray()) {
@@ -329,6 +352,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(times.begin(), times.end());
+  if (large) {
+    std::printf("floor: %s of %ld bytes echoed, bare chromium, native driver, %zu calls (ms): median %.3f  min %.3f  max %.3f\n",
+                method.c_str(), bytes, times.size(), Percentile(times, 0.5), times.front(), times.back());
+    return 0;
+  }
   std::printf("floor: bare chromium, native driver, %zu calls (ms): median %.3f  p90 %.3f  p99 %.3f  min %.3f  max %.3f\n",
               times.size(), Percentile(times, 0.5), Percentile(times, 0.9), Percentile(times, 0.99), times.front(),
               times.back());

@@ -1,6 +1,7 @@
 #include "base/json_scan.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/utf_convert.h"
 
@@ -63,24 +64,43 @@ class Scanner {
     return true;
   }
 
+  // Where c next occurs at or after pos_; the text's end when nowhere.
+  std::size_t Next(char c) const {
+    const void* found = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+  }
+
+  // Long strings (an argument text is one) are crossed by searching for the
+  // next quote and the next backslash, not byte by byte. Each search starts
+  // where the last one's find was used up, so no byte is searched twice.
   bool String() {
     ++pos_;  // the opening quote
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_++];
-      if (c == '"') return true;
-      if (c == '\\') {
-        if (pos_ >= text_.size()) return false;
-        const char e = text_[pos_++];
-        if (e == 'u') {
-          for (int i = 0; i < 4; ++i, ++pos_) {
-            if (pos_ >= text_.size() || !IsHex(text_[pos_])) return false;
-          }
-        } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
-          return false;
+    std::size_t quote = 0;
+    std::size_t backslash = 0;
+    bool looked = false;
+    while (true) {
+      if (!looked || quote < pos_) quote = Next('"');
+      if (!looked || backslash < pos_) backslash = Next('\\');
+      looked = true;
+      if (quote < backslash) {
+        pos_ = quote + 1;
+        return true;
+      }
+      if (backslash >= text_.size()) {
+        pos_ = text_.size();
+        return false;
+      }
+      pos_ = backslash + 1;
+      if (pos_ >= text_.size()) return false;
+      const char e = text_[pos_++];
+      if (e == 'u') {
+        for (int i = 0; i < 4; ++i, ++pos_) {
+          if (pos_ >= text_.size() || !IsHex(text_[pos_])) return false;
         }
+      } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+        return false;
       }
     }
-    return false;
   }
 
   static bool IsHex(char c) {
@@ -219,6 +239,8 @@ unsigned HexValue(std::string_view four) {
 void Decode(std::string_view raw, std::u16string& out) {
   out.clear();
   const std::string_view body = raw.substr(1, raw.size() - 2);
+  // UTF-8 never has fewer bytes than UTF-16 has units.
+  out.reserve(body.size());
   std::size_t i = 0;
   while (i < body.size()) {
     const std::size_t escape = body.find('\\', i);

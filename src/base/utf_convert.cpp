@@ -195,8 +195,13 @@ std::string WideToAscii(std::wstring_view text) {
 }
 
 bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  // Long texts (Base64 of a large call) are checked a block at a time, with
+  // no early exit inside a block so that the compiler can vectorise it.
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t at = 0; at < text.size(); at += kBlock) {
+    unsigned char seen = 0;
+    for (const char c : text.substr(at, kBlock)) seen |= static_cast<unsigned char>(c);
+    if (seen >= 0x80) return false;
   }
   return true;
 }

@@ -23,6 +23,12 @@ Text Trimmed(Text text) {
   return text;
 }
 
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
+  return text;
+}
+
 bool IsIdentifierStart(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
 }
@@ -98,6 +104,18 @@ std::optional<std::string> PageCallArgs::Utf8String(const char* name, Trim trim)
   std::string text;
   DecodeJsonString(Raw(member->value), text);
   return trim == Trim::kYes ? Trimmed(std::move(text)) : text;
+}
+
+std::optional<std::string_view> PageCallArgs::Utf8View(const char* name, Trim trim, std::string& storage) const {
+  const JsonMember* member = Member(name);
+  if (!member || member->value.kind != JsonKind::kString) return std::nullopt;
+  const std::string_view raw = Raw(member->value);
+  std::string_view text = raw.substr(1, raw.size() - 2);
+  if (text.find('\\') != std::string_view::npos) {
+    DecodeJsonString(raw, storage);
+    text = storage;
+  }
+  return trim == Trim::kYes ? TrimmedView(text) : text;
 }
 
 template <typename Integer>

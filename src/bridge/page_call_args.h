@@ -37,6 +37,10 @@ class PageCallArgs {
   // The same member in its UTF-8 bytes, for commands that need bytes rather
   // than characters; ill-formed UTF-8 is kept as the page sent it.
   std::optional<std::string> Utf8String(const char* name, Trim trim) const;
+  // The same bytes without a copy where the member holds no escape: a view
+  // of the arguments' own text, or of storage where escapes were resolved.
+  // Valid while both live.
+  std::optional<std::string_view> Utf8View(const char* name, Trim trim, std::string& storage) const;
   // Numbers: a JSON integer in range, or a real number without fraction.
   std::optional<std::int32_t> Int32(const char* name) const;
   std::optional<std::uint32_t> UInt32(const char* name) const;

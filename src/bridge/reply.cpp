@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "bridge/json_escape.h"
 
@@ -30,50 +31,81 @@ void AppendDecimal(std::u16string& out, Number value) {
 
 }  // namespace
 
+std::u16string& ReplyData::Formed() {
+  // A piece that holds an ASCII value ends with it; what follows starts the next.
+  if (pieces_.empty() || !pieces_.back().ascii.empty()) pieces_.emplace_back();
+  return pieces_.back().formed;
+}
+
 void ReplyData::Name(std::string_view name) {
-  if (!members_.empty()) members_ += separator_ == Separator::kComma ? u"," : u", ";
-  members_ += u'"';
-  AppendJsonStringBody(members_, name);
-  members_ += u"\":";
+  const bool first = pieces_.empty();
+  std::u16string& formed = Formed();
+  if (!first) formed += separator_ == Separator::kComma ? u"," : u", ";
+  formed += u'"';
+  AppendJsonStringBody(formed, name);
+  formed += u"\":";
 }
 
 ReplyData& ReplyData::Text(std::string_view name, std::u16string_view value) {
   Name(name);
-  members_ += u'"';
-  AppendJsonStringBody(members_, value);
-  members_ += u'"';
+  std::u16string& formed = Formed();
+  formed += u'"';
+  AppendJsonStringBody(formed, value);
+  formed += u'"';
   return *this;
 }
 
-ReplyData& ReplyData::AsciiText(std::string_view name, std::string_view value) {
+ReplyData& ReplyData::AsciiText(std::string_view name, std::string value) {
   Name(name);
-  members_ += u'"';
-  AppendJsonStringBody(members_, value);
-  members_ += u'"';
+  Formed() += u'"';
+  pieces_.back().ascii = std::move(value);
+  Formed() += u'"';
   return *this;
 }
 
 ReplyData& ReplyData::Number(std::string_view name, std::int64_t value) {
   Name(name);
-  AppendDecimal(members_, value);
+  AppendDecimal(Formed(), value);
   return *this;
 }
 
 ReplyData& ReplyData::Unsigned(std::string_view name, std::uint64_t value) {
   Name(name);
-  AppendDecimal(members_, value);
+  AppendDecimal(Formed(), value);
   return *this;
+}
+
+std::size_t ReplyData::MembersLength() const {
+  std::size_t length = 0;
+  // An ASCII character escapes to at most six; most need none, and the
+  // reply's string grows geometrically should a value need more.
+  for (const Piece& piece : pieces_) length += piece.formed.size() + piece.ascii.size();
+  return length;
+}
+
+void ReplyData::AppendMembers(std::u16string& out) const {
+  out.reserve(out.size() + MembersLength());
+  for (const Piece& piece : pieces_) {
+    out += piece.formed;
+    AppendJsonStringBody(out, piece.ascii);
+  }
+}
+
+std::u16string ReplyData::members() const {
+  std::u16string text;
+  AppendMembers(text);
+  return text;
 }
 
 std::u16string FormatReply(std::u16string_view callbackName, int code, const ReplyData* data) {
   std::u16string script;
-  script.reserve(callbackName.size() + 32 + (data ? data->members().size() : 0));
+  script.reserve(callbackName.size() + 32 + (data ? data->MembersLength() : 0));
   script += callbackName;
   script += u"({\"code\":";
   AppendDecimal(script, code);
   if (data && !data->empty()) {
     script += u", \"data\":{";
-    script += data->members();
+    data->AppendMembers(script);
     script += u'}';
   }
   script += u"})";

@@ -36,7 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{R"({"a":1} x)", false}, ScanCase{"{\"a\":1} /* open", false},
                     ScanCase{R"({"a":tru})", false}, ScanCase{R"([1])", false},
                     ScanCase{R"({"a":[[[[[[[[1]]]]]]]]})", false},  // past the depth of 8
-                    ScanCase{"", false}));
+                    ScanCase{"", false},
+                    // Long strings are crossed by their quotes and backslashes.
+                    ScanCase{"{\"a\":\"" + std::string(70000, 'x') + "\\\"y\"}", true},
+                    ScanCase{"{\"a\":\"" + std::string(70000, 'x') + "\\\"}", false},  // the quote is escaped
+                    ScanCase{R"({"a":"\"\"\\\\","b":"\\"})", true},
+                    ScanCase{R"({"a":"x\\\"})", false},
+                    ScanCase{R"({"a":"abc\)", false},
+                    ScanCase{R"({"a":"\u00e9)", false},
+                    ScanCase{R"({"a":"x","b":"\)", false}));
 
 TEST(JsonScanTest, DecodesEscapesAndSurrogatePairs) {
   std::u16string wide;

@@ -92,6 +92,19 @@ TEST_P(Utf8MemberTest, GivesTheBytesOfTheSameCharactersAsString) {
   EXPECT_EQ(args.Utf8String("missing", Trim::kNo), std::nullopt);
 }
 
+// The view the exchange commands read their Base64 through holds the same
+// bytes, read in place or resolved into the storage given.
+TEST_P(Utf8MemberTest, ViewsTheSameBytesAsUtf8String) {
+  const Utf8MemberCase& c = GetParam();
+  const PageCallArgs args = PageCallArgs::Read(Call("{\"v\":" + c.json + ",\"n\":1}"));
+  ASSERT_TRUE(args.valid());
+  std::string storage;
+  EXPECT_EQ(args.Utf8View("v", Trim::kNo, storage), c.raw);
+  EXPECT_EQ(args.Utf8View("v", Trim::kYes, storage), c.trimmed);
+  EXPECT_EQ(args.Utf8View("n", Trim::kNo, storage), std::nullopt);
+  EXPECT_EQ(args.Utf8View("missing", Trim::kNo, storage), std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8MemberTest,
     testing::Values(

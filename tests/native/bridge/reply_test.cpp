@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/json_scan.h"
+#include "base/utf_convert.h"
 #include "bridge/json_escape.h"
 
 namespace orvane {
@@ -47,6 +49,35 @@ TEST(JsonEscapeTest, AsciiTextEscapesAsItsCharacters) {
     AppendJsonStringBody(wide, std::u16string(1, static_cast<char16_t>(byte)) + u"x");
     EXPECT_EQ(narrow, wide) << byte;
   }
+}
+
+// Long texts go in runs and (ASCII) in blocks: what lies at or across their
+// edges escapes as it does in a short text, and reads back as it was.
+TEST(JsonEscapeTest, LongTextsEscapeAlikeAtEveryEdge) {
+  constexpr std::size_t kLength = 3 * 4096 + 5;
+  const std::size_t places[] = {0, 1, 4095, 4096, 8191, 8192, kLength - 1};
+  const char specials[] = {'"', '\\', '\n', '\x7f', '\x01', '\xe9'};
+  for (const std::size_t at : places) {
+    for (const char special : specials) {
+      std::string narrow(kLength, 'A');
+      narrow[at] = special;
+      std::u16string wide(narrow.begin(), narrow.end());
+      for (char16_t& unit : wide) unit &= 0xFF;
+      std::u16string fromNarrow;
+      AppendJsonStringBody(fromNarrow, narrow);
+      std::u16string fromWide;
+      AppendJsonStringBody(fromWide, wide);
+      EXPECT_EQ(fromNarrow, fromWide) << at << " " << int(special);
+      std::u16string back;
+      DecodeJsonString(Utf16ToUtf8(u"\"" + fromWide + u"\""), back);
+      EXPECT_EQ(back, wide) << at << " " << int(special);
+    }
+  }
+  // A pair stays whole wherever a run ends; one cut off is escaped.
+  const std::u16string run(5000, u'x');
+  std::u16string out;
+  AppendJsonStringBody(out, run + u"\U0001F600" + run + std::u16string(1, u'\xd83d'));
+  EXPECT_EQ(out, run + u"\U0001F600" + run + u"\\ud83d");
 }
 
 TEST(ReplyTest, ShortAndDataForms) {
