@@ -16,8 +16,8 @@
 
 namespace {
 
-// The runtime's short record: a 256-byte value field, 2048 for the address.
-constexpr std::size_t kValueField = 256;
+// The runtime's short record: the value's field, and 2048 bytes for the address.
+constexpr std::size_t kValueField = orvane::kShortCookieValueBytes + 1;
 constexpr std::size_t kUrlField = 2048;
 
 void CheckField(const std::string& text, std::size_t size) {
