@@ -1,4 +1,5 @@
-// The PE headers come from whatever file is checked: any bytes must give a
+// The PE headers come from whatever file is checked (the runtime, the suite's
+// modules, any file the page asks the version of): any bytes must give a
 // result without a fault or a read outside the file, and what is read must
 // hold what the reader promises of it.
 //
@@ -14,6 +15,7 @@
 
 #include "../tests/native/signing/pe_image_builder.h"
 #include "signing/pe_headers.h"
+#include "suite/executable_image.h"
 
 namespace {
 
@@ -29,6 +31,16 @@ void Check(const Bytes& image) {
     return true;
   };
   const std::optional<orvane::PeHeaders> headers = orvane::PeHeaders::Read(image.size(), readAt);
+  // A file the page names counts as a program only with the NT signature and
+  // at least one section, both inside the file.
+  if (orvane::IsExecutableImage(image.size(), readAt)) {
+    if (!headers) __builtin_trap();
+    const std::size_t at = headers->NtOffset();
+    if (at + 8 > image.size() || image[at] != 'P' || image[at + 1] != 'E' || image[at + 2] != 0 ||
+        image[at + 3] != 0 || (image[at + 6] | image[at + 7]) == 0) {
+      __builtin_trap();
+    }
+  }
   if (!headers) return;
   const std::uint64_t nt = headers->NtOffset();
   if (image.size() < 2 || image[0] != 'M' || image[1] != 'Z') __builtin_trap();

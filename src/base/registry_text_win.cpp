@@ -2,36 +2,22 @@
 
 #include <shlwapi.h>
 
-#include <algorithm>
-#include <vector>
+#include "base/utf_convert.h"
 
 namespace orvane {
-namespace {
-
-std::wstring TextOf(const std::vector<wchar_t>& buffer, DWORD bytes) {
-  const std::size_t count = std::min<std::size_t>(bytes / sizeof(wchar_t), buffer.size());
-  std::size_t length = 0;
-  while (length < count && buffer[length] != L'\0') ++length;
-  return std::wstring(buffer.data(), length);
-}
-
-}  // namespace
 
 std::optional<std::wstring> ReadRegistryText(const RegistryQuery& query, RegistryTextBuffer buffer) {
-  DWORD bytes = buffer.firstBytes;
-  if (bytes == 0) {
-    if (query(nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
-    if (bytes == 0) return std::wstring();
-  }
-  // Zero-filled and one character longer, so the text always ends.
-  std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
-  LSTATUS status = query(data.data(), &bytes);
-  if (status == ERROR_MORE_DATA && buffer.growOnMoreData) {
-    data.assign(bytes / sizeof(wchar_t) + 2, L'\0');
-    status = query(data.data(), &bytes);
-  }
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return TextOf(data, bytes);
+  const std::optional<std::u16string> text = ReadRegistryText(
+      [&](void* data, std::uint32_t* bytes) {
+        DWORD size = *bytes;
+        const LSTATUS status = query(data, &size);
+        *bytes = size;
+        if (status == ERROR_SUCCESS) return RegistryQueryStatus::kRead;
+        return status == ERROR_MORE_DATA ? RegistryQueryStatus::kMoreData : RegistryQueryStatus::kFailed;
+      },
+      buffer);
+  if (!text) return std::nullopt;
+  return FromPageText(*text);
 }
 
 std::optional<std::wstring> ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* valueName,

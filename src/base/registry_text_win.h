@@ -1,8 +1,5 @@
-// Reading a registry value as text: one rule for every reader in the program.
-// The data need not end in a zero and its type is not examined; the text ends
-// at the first zero or at the end of what was read. The readers differ only
-// in how large a buffer they try first and whether a larger value is read
-// again at its own size.
+// Reading a registry value as text through the Windows registry functions;
+// the rule itself is portable (base/registry_text.h).
 #pragma once
 
 #include <windows.h>
@@ -11,15 +8,9 @@
 #include <optional>
 #include <string>
 
-namespace orvane {
+#include "base/registry_text.h"
 
-struct RegistryTextBuffer {
-  // Bytes of the first attempt; 0 asks the value's size first and reads it whole.
-  DWORD firstBytes = 0;
-  // A value larger than firstBytes is read once more at its reported size;
-  // without, it counts as absent.
-  bool growOnMoreData = true;
-};
+namespace orvane {
 
 // One query of the value into data (null: only its size) of *bytes bytes,
 // answering the registry's status and updating *bytes as the registry does.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/utf_convert.h"
+
 namespace orvane {
 
 std::vector<AccountCookie> AccountCookiePlan(std::u16string_view pageUrl, std::u16string_view cookieDomain,
@@ -15,6 +17,12 @@ std::vector<AccountCookie> AccountCookiePlan(std::u16string_view pageUrl, std::u
     plan.push_back({std::u16string(url), u"S", std::u16string(s)});
   }
   return plan;
+}
+
+bool NeedsLongCookieRecord(std::u16string_view value) {
+  // Past U+007F a character takes two to four bytes: a value short in units
+  // may still be cut in the short record.
+  return value.size() > kShortCookieValueUnits || Utf16ToUtf8(value).size() > kShortCookieValueBytes;
 }
 
 namespace {

@@ -23,10 +23,13 @@ std::vector<AccountCookie> AccountCookiePlan(std::u16string_view pageUrl, std::u
                                              std::u16string_view q, std::u16string_view t,
                                              std::u16string_view s);
 
-// A value longer than this many UTF-16 units does not fit the short record
-// and travels whole in a long one as well.
+// A value longer than this many UTF-16 units, or whose UTF-8 (the form the
+// records carry) is longer than the short record's value field holds, does
+// not fit the short record and travels whole in a long one as well.
 inline constexpr std::size_t kShortCookieValueUnits = 254;
-inline bool NeedsLongCookieRecord(std::u16string_view value) { return value.size() > kShortCookieValueUnits; }
+// The short record's value field: 256 bytes, the last one its zero.
+inline constexpr std::size_t kShortCookieValueBytes = 255;
+bool NeedsLongCookieRecord(std::u16string_view value);
 
 // One year (365 days) after now, as UTC "YYYY-MM-DDTHH:MM:SS.000Z".
 std::string CookieExpiryText(std::int64_t nowSeconds);

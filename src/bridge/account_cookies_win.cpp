@@ -16,6 +16,9 @@
 namespace orvane {
 namespace {
 
+static_assert(sizeof(runtime::CookieRecord::value) == kShortCookieValueBytes + 1,
+              "the short record's value field decides which values need a long record");
+
 template <std::size_t N>
 void Field(char (&field)[N], const std::string& text) {
   WriteCookieField(field, N, text);

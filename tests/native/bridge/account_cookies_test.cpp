@@ -56,5 +56,38 @@ TEST(CookieFieldTest, LongRecordOnlyBeyond254Units) {
   EXPECT_TRUE(NeedsLongCookieRecord(std::u16string(300, u'a')));
 }
 
+struct LongValueCase {
+  const char* name;
+  std::u16string value;
+  bool needsLong;
+};
+
+class LongCookieValueTest : public testing::TestWithParam<LongValueCase> {};
+
+// The short record holds 255 bytes of UTF-8: a value of few units but many
+// bytes was cut there and never sent whole.
+TEST_P(LongCookieValueTest, WhenItsUtf8OutgrowsTheShortField) {
+  EXPECT_EQ(NeedsLongCookieRecord(GetParam().value), GetParam().needsLong);
+}
+
+std::u16string Repeated(std::u16string_view piece, std::size_t times) {
+  std::u16string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongCookieValueTest,
+    testing::Values(LongValueCase{"ThreeByteCharactersFillingTheField", Repeated(u"\u4e2d", 85), false},
+                    LongValueCase{"ThreeByteCharactersOneTooMany", Repeated(u"\u4e2d", 86), true},
+                    LongValueCase{"TwoByteCharactersFillingAllButOne", Repeated(u"\u00e9", 127), false},
+                    LongValueCase{"TwoByteCharactersOneByteTooMany", Repeated(u"\u00e9", 128), true},
+                    LongValueCase{"PairsFillingAllButThree", Repeated(u"\U0001F600", 63), false},
+                    LongValueCase{"PairsOneTooMany", Repeated(u"\U0001F600", 64), true},
+                    LongValueCase{"AsciiThenOneCharacterPastTheField", Repeated(u"a", 253) + u"\u4e2d", true},
+                    // An unpaired surrogate travels as U+FFFD, three bytes.
+                    LongValueCase{"UnpairedSurrogates", std::u16string(86, char16_t{0xD800}), true}),
+    [](const testing::TestParamInfo<LongValueCase>& each) { return std::string(each.param.name); });
+
 }  // namespace
 }  // namespace orvane
