@@ -45,14 +45,14 @@ class PushPoint {
     this.pageListener = null;
     this.dispatching = false;
     const existing = Object.getOwnPropertyDescriptor(global, name);
-    if (existing && !existing.configurable) {
-      // Someone fixed the name: chain with what is there, as a plain page would.
-      this.fixed = true;
-      return;
-    }
     const earlier = global[name];
     if (typeof earlier === "function") this.pageListener = earlier;
     const dispatch = (account) => this.dispatch(account);
+    if (existing && !existing.configurable) {
+      // Someone fixed the name: chain with what is there, as a plain page would.
+      if (existing.writable) global[name] = dispatch;
+      return;
+    }
     Object.defineProperty(global, name, {
       configurable: true,
       enumerable: true,
