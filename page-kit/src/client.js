@@ -95,7 +95,6 @@ export class Client {
     this.global = global;
     this.bridge = bridge;
     this.holder = holderOf(global);
-    this.pushes = new Map();
   }
 
   // Calls method with args (an object); resolves with the reply's data
@@ -113,7 +112,12 @@ export class Client {
         return;
       }
       const known = commands[commandName(method)];
-      const timeout = options.timeout ?? known?.timeoutMs ?? DEFAULT_TIMEOUT_MS;
+      const timeout = options?.timeout ?? known?.timeoutMs ?? DEFAULT_TIMEOUT_MS;
+      // A time-out that is no number would leave the call waiting for ever.
+      if (typeof timeout !== "number" || Number.isNaN(timeout) || timeout < 0) {
+        fail(ErrorCode.CallFailed, "a time-out is a number of milliseconds (Infinity waits for ever)");
+        return;
+      }
       const holder = this.holder;
       const id = "c" + ++holder.next;
       const callbackName = `${HOLDER}.replies.${id}`;
@@ -171,7 +175,11 @@ export class Client {
   send(method, args = {}) {
     if (!isPlainObject(args)) throw new BridgeError(ErrorCode.CallFailed, method, `${method}: arguments are one object`);
     const { callbackName: _ignored, ...rest } = args;
-    this.bridge[method](JSON.stringify([0, JSON.stringify(rest)]));
+    const text = JSON.stringify([0, JSON.stringify(rest)]);
+    if (utf8Length(text) > MAX_ARGUMENT_BYTES) {
+      throw new BridgeError(ErrorCode.TooLarge, method, `${method}: arguments over ${MAX_ARGUMENT_BYTES} bytes are not read by the program`);
+    }
+    this.bridge[method](text);
   }
 
   // fn(account) for every login push; returns a function that unsubscribes.

@@ -90,6 +90,10 @@ describe("calls", () => {
         notAnObject: () => reader.call("GetScreenSize", ["width"]),
         noMethod: () => reader.call(""),
         tooLarge: () => reader.encrypt({ plaintext: "a".repeat(16 * 1024 * 1024), signdata: "" }),
+        // A time-out that is no number would leave the call unsettled.
+        timeoutNaN: () => reader.getAppVersion(undefined, { timeout: NaN }),
+        timeoutText: () => reader.getAppVersion(undefined, { timeout: "5s" }),
+        timeoutNegative: () => reader.getAppVersion(undefined, { timeout: -1 }),
       };
       const out = {};
       for (const [name, run] of Object.entries(cases)) {
@@ -114,6 +118,9 @@ describe("calls", () => {
       notAnObject: error("ORVANE_CALL_FAILED", "GetScreenSize"),
       noMethod: error("ORVANE_CALL_FAILED", ""),
       tooLarge: error("ORVANE_TOO_LARGE", "Encrypt"),
+      timeoutNaN: error("ORVANE_CALL_FAILED", "GetAppVersion"),
+      timeoutText: error("ORVANE_CALL_FAILED", "GetAppVersion"),
+      timeoutNegative: error("ORVANE_CALL_FAILED", "GetAppVersion"),
     };
     for (const [name, expected] of Object.entries(table)) {
       const { message, ...outcome } = outcomes[name];
@@ -200,6 +207,27 @@ describe("calls", () => {
     assert.deepEqual(seen.during, [3, 3, 3]);
     assert.deepEqual(seen.left, []);
   });
+});
+
+test("send runs the command and names no callback, even one the page passed", async () => {
+  const page = await mockedPage();
+  const seen = await page.evaluate(async () => {
+    const { reader, mock } = window.kit;
+    window.pageReply = () => { window.answered = true; };
+    reader.send("Minimize", { callbackName: "pageReply" });
+    await new Promise((r) => setTimeout(r, 50));
+    let tooLarge;
+    try {
+      reader.send("Encrypt", { plaintext: "a".repeat(16 * 1024 * 1024) });
+    } catch (error) {
+      tooLarge = error.code;
+    }
+    return { calls: mock.calls, minimized: mock.window.minimized, answered: window.answered === true, tooLarge };
+  });
+  assert.deepEqual(seen.calls, [{ method: "Minimize", args: {} }]);
+  assert.equal(seen.minimized, true);
+  assert.equal(seen.answered, false);
+  assert.equal(seen.tooLarge, "ORVANE_TOO_LARGE");
 });
 
 describe("pushes", () => {
