@@ -13,7 +13,7 @@ export async function mockShapes(context) {
   const site = await serveFolder(testSite);
   try {
     const page = await openPage(context, `${site.url}/orvane.html?case=kit-shapes&run=mock&mock=1`);
-    for (let i = 0; i < 200 && !site.reports.some((r) => r.event === "done"); ++i) {
+    for (let i = 0; i < 200 && !site.reports.some((r) => r.event === "close-reply"); ++i) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     await page.close();
@@ -23,11 +23,11 @@ export async function mockShapes(context) {
   }
 }
 
-// The shapes in a run's reports: the "shapes" event, and Close from "done".
+// The shapes in a run's reports: the "shapes" event, and Close's reply.
 export function shapesFrom(reports) {
   const shapes = reports.find((r) => r.event === "shapes")?.data ?? {};
-  const done = reports.find((r) => r.event === "done")?.data ?? {};
-  return { ...shapes, ...done };
+  const close = reports.find((r) => r.event === "close-reply")?.data ?? {};
+  return { ...shapes, ...close };
 }
 
 // Each way seen differs from the table, as "<who> <command>: ..." lines.

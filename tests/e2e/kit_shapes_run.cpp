@@ -57,9 +57,16 @@ TEST(KitShapes, EveryCommandAnswersThroughTheKitsClient) {
   const std::string shapes = program->WaitForReport("shapes");
   ASSERT_NE(shapes, "") << "the page never reported its shapes";
   // Close answers before the window closes, and the program ends well.
-  const std::string done = program->WaitForReport("done", 30000);
   EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
-  std::ofstream(std::filesystem::path(out), std::ios::binary) << shapes << "\n" << done << "\n";
+  // The report may reach the site a moment after the program has ended.
+  std::string closeReply;
+  for (int i = 0; i < 50 && closeReply.empty(); ++i, Sleep(100)) {
+    for (const std::string& line : test::ReportsOf(program->run)) {
+      if (line.find("\"event\":\"close-reply\"") != std::string::npos) closeReply = line;
+    }
+  }
+  EXPECT_NE(closeReply, "") << "Close's reply was not reported";
+  std::ofstream(std::filesystem::path(out), std::ios::binary) << shapes << "\n" << closeReply << "\n";
   test::EndEveryOrvane();
 }
 
