@@ -155,6 +155,17 @@ build_preset() {
   fi
 }
 
+# The page kit's CTest tree (build/kit): configured only, its tests are node's.
+kit_tree() {
+  local log="$build_root/kit.log"
+  mkdir -p "$build_root"
+  if ! cmake -S "$repo_root/page-kit" -B "$build_root/kit" >"$log" 2>&1; then
+    tail -n 30 "$log"
+    echo "configuring the page kit's tests failed; whole log: $log" >&2
+    return 1
+  fi
+}
+
 # A value of a build tree's CMake cache, e.g. cmake_cache_value windows ORVANE_WEB_HOST.
 cmake_cache_value() {
   sed -n "s/^$2:[A-Z]*=//p" "$build_root/$1/CMakeCache.txt"
