@@ -359,7 +359,9 @@ TEST_F(SingleInstanceTest, AnOlderInstanceGivesWayToANewerOneStillLoading) {
   ASSERT_NE(oldest->WaitForReport("done"), "");
   auto older = Start("timed-show", L"&delay=6000");
   ASSERT_NE(WaitForWindow(*older, 60000), nullptr);
-  auto newer = Start("timed-show", L"&delay=25000");
+  // Long enough to be loading still when the middle one asks to be shown,
+  // short enough that a slow start stays well inside the start-up watchdog.
+  auto newer = Start("timed-show", L"&delay=15000");
   ASSERT_NE(WaitForWindow(*newer, 60000), nullptr);
   // The middle page asks to be shown while the newest still loads: it closes
   // itself without showing, and leaves the oldest to the newest.
