@@ -134,13 +134,15 @@ with_display() {
   return "$rc"
 }
 
-# Configures and builds one preset, quietly, or only the target given; the
+# Configures and builds one preset, quietly, or only the targets given; the
 # log is shown when it fails. Its tree is "$build_root/<preset>"
 # (ORVANE_BUILD moves them all).
-#   build_preset <preset> [<target>]
+#   build_preset <preset> [<target>...]
 build_preset() {
-  local preset="$1" target="${2:-}" log="$build_root/$1.log" only=()
-  [[ -z "$target" ]] || only=(--target "$target")
+  local preset="$1" log="$build_root/$1.log" only=()
+  shift
+  (($# == 0)) || only=(--target "$@")
+  local target="$*"
   mkdir -p "$build_root"
   # The scripts decide where the cross-built dependencies are; CMake is told.
   local launcher=()
