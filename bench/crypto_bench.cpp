@@ -154,21 +154,9 @@ struct RsaSetup {
 const RsaSetup& Rsa() {
   static const RsaSetup setup = [] {
     RsaSetup s;
-    EVP_PKEY_CTX* generator = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
-    EVP_PKEY_keygen_init(generator);
-    EVP_PKEY_CTX_set_rsa_keygen_bits(generator, 2048);
-    EVP_PKEY_generate(generator, &s.pair);
-    EVP_PKEY_CTX_free(generator);
-
-    BIGNUM* n = nullptr;
-    BIGNUM* e = nullptr;
-    EVP_PKEY_get_bn_param(s.pair, OSSL_PKEY_PARAM_RSA_N, &n);
-    EVP_PKEY_get_bn_param(s.pair, OSSL_PKEY_PARAM_RSA_E, &e);
-    s.key.bits = static_cast<std::uint16_t>(BN_num_bits(n));
-    BN_bn2binpad(n, s.key.modulus.data(), static_cast<int>(s.key.modulus.size()));
-    BN_bn2binpad(e, s.key.exponent.data(), static_cast<int>(s.key.exponent.size()));
-    BN_free(n);
-    BN_free(e);
+    const orvane::bench::ServiceKeyPair service = orvane::bench::MakeServiceKeyPair();
+    s.pair = service.pair;
+    s.key = service.key;
 
     const Bytes data = RandomBytes(100, 5);
     EVP_PKEY_CTX* signer = EVP_PKEY_CTX_new(s.pair, nullptr);

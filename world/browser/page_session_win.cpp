@@ -59,12 +59,15 @@ void PageSession::PutCookie(const GivenCookie& cookie) {
   // A value is read on the receiving thread once the engine has answered a
   // round trip, long after the application's call has returned; every
   // cookie takes the same way, so they are set in the order given.
+  ++cookiesInFlight_;
   devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, cookie](const CommandReply& reply) {
     // A failed round trip means the connection is ending: nothing is read.
-    if (!reply.result || closing_) return;
-    if (const std::optional<Json::Value> params = cookie.Read()) {
-      devtools_.Send("Network.setCookie", *params, PageSessionId());
+    if (reply.result && !closing_) {
+      if (const std::optional<Json::Value> params = cookie.Read()) {
+        devtools_.Send("Network.setCookie", *params, PageSessionId());
+      }
     }
+    --cookiesInFlight_;
   });
 }
 
@@ -384,6 +387,15 @@ void PageSession::ExecuteScript(const wchar_t* script) {
   if (text.empty() || text.size() > kMaxPageCallText) return;
   Json::Value evaluate(Json::objectValue);
   evaluate["expression"] = text;
+  if (cookiesInFlight_ > 0) {
+    // A cookie given before this script is set when its round trip is back:
+    // the script takes the same way, so the page never runs ahead of a
+    // cookie the application set first.
+    devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, evaluate](const CommandReply& reply) {
+      if (reply.result && !closing_) SendToPage("Runtime.evaluate", evaluate);
+    });
+    return;
+  }
   SendToPage("Runtime.evaluate", evaluate);
 }
 

@@ -105,6 +105,8 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   std::vector<GivenCookie> pendingCookies_;
 
   std::atomic<bool> closing_{false};
+  // Cookies whose value is read after a round trip still to come back.
+  std::atomic<int> cookiesInFlight_{0};
   std::atomic<int> width_{0};
   std::atomic<int> height_{0};
 
