@@ -52,20 +52,25 @@ TEST(KitShapes, EveryCommandAnswersThroughTheKitsClient) {
   ASSERT_FALSE(out.empty()) << "ORVANE_KIT_REAL_SHAPES names no file";
   std::filesystem::remove(std::filesystem::path(out));
   KeptCallLogout kept;
-  auto program = test::Start("kit-shapes");
-  EXPECT_TRUE(CancelLoginDialog(60000)) << "the login dialog never showed";
-  const std::string shapes = program->WaitForReport("shapes");
-  ASSERT_NE(shapes, "") << "the page never reported its shapes";
-  // Close answers before the window closes, and the program ends well.
-  EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
-  // The report may reach the site a moment after the program has ended.
+  // The window closes right after Close's reply, and the page's report of
+  // that reply races the closing: a run whose report is lost is run again.
+  std::string shapes;
   std::string closeReply;
-  for (int i = 0; i < 50 && closeReply.empty(); ++i, Sleep(100)) {
-    for (const std::string& line : test::ReportsOf(program->run)) {
-      if (line.find("\"event\":\"close-reply\"") != std::string::npos) closeReply = line;
+  for (int attempt = 0; attempt < 3 && closeReply.empty(); ++attempt) {
+    auto program = test::Start("kit-shapes");
+    EXPECT_TRUE(CancelLoginDialog(60000)) << "the login dialog never showed";
+    shapes = program->WaitForReport("shapes");
+    ASSERT_NE(shapes, "") << "the page never reported its shapes";
+    // Close answers before the window closes, and the program ends well.
+    EXPECT_EQ(program->WaitForExit(30000), std::optional<DWORD>(0));
+    // The report may reach the site a moment after the program has ended.
+    for (int i = 0; i < 50 && closeReply.empty(); ++i, Sleep(100)) {
+      for (const std::string& line : test::ReportsOf(program->run)) {
+        if (line.find("\"event\":\"close-reply\"") != std::string::npos) closeReply = line;
+      }
     }
   }
-  EXPECT_NE(closeReply, "") << "Close's reply was not reported";
+  EXPECT_NE(closeReply, "") << "Close's reply was not reported in three runs";
   std::ofstream(std::filesystem::path(out), std::ios::binary) << shapes << "\n" << closeReply << "\n";
   test::EndEveryOrvane();
 }

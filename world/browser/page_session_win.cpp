@@ -60,7 +60,7 @@ void PageSession::PutCookie(const GivenCookie& cookie) {
   // round trip, long after the application's call has returned; every
   // cookie takes the same way, so they are set in the order given.
   ++cookiesInFlight_;
-  devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, cookie](const CommandReply& reply) {
+  const bool sent = devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, cookie](const CommandReply& reply) {
     // A failed round trip means the connection is ending: nothing is read.
     if (reply.result && !closing_) {
       if (const std::optional<Json::Value> params = cookie.Read()) {
@@ -69,6 +69,7 @@ void PageSession::PutCookie(const GivenCookie& cookie) {
     }
     --cookiesInFlight_;
   });
+  if (!sent) --cookiesInFlight_;
 }
 
 void PageSession::Shutdown() {
@@ -391,10 +392,11 @@ void PageSession::ExecuteScript(const wchar_t* script) {
     // A cookie given before this script is set when its round trip is back:
     // the script takes the same way, so the page never runs ahead of a
     // cookie the application set first.
-    devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, evaluate](const CommandReply& reply) {
-      if (reply.result && !closing_) SendToPage("Runtime.evaluate", evaluate);
+    // Sent even while the window closes: it may be the reply to Close.
+    const bool sent = devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, evaluate](const CommandReply& reply) {
+      if (reply.result) SendToPage("Runtime.evaluate", evaluate);
     });
-    return;
+    if (sent) return;
   }
   SendToPage("Runtime.evaluate", evaluate);
 }
