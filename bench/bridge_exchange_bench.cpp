@@ -40,9 +40,6 @@ using orvane::bench::Bytes;
 using orvane::bench::OpenSslBase64;
 using orvane::bench::OpenSslUnbase64;
 
-// OpenSSL's software AES is the fair peer of ours (as in bench_crypto).
-constexpr char kMaskAesNi[] = "~0x200000000000000:~0";
-
 const orvane::bench::ServiceKeyPair& Service() {
   static const orvane::bench::ServiceKeyPair pair = orvane::bench::MakeServiceKeyPair();
   return pair;
@@ -310,12 +307,7 @@ int RunStages(const std::vector<Case>& cases, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("OPENSSL_ia32cap") == nullptr) {
-    setenv("OPENSSL_ia32cap", kMaskAesNi, 1);
-    execv("/proc/self/exe", argv);
-    std::perror("restarting with OPENSSL_ia32cap");
-    return 1;
-  }
+  if (!orvane::bench::EnsureOpenSslMask(argv)) return 1;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::vector<Case> cases = MakeCases();
   if (arguments.size() == 2 && arguments[0] == "--once") {

@@ -44,7 +44,6 @@ using orvane::bench::RandomBytes;
 
 // Bit 57 of the first capability word is AES-NI; ":~0" keeps the second
 // word (AVX2, BMI2, ADX for OpenSSL's big-number code) as the CPU has it.
-constexpr char kMaskAesNi[] = "~0x200000000000000:~0";
 constexpr std::uint64_t kAesNiBit = std::uint64_t{1} << 57;
 
 // What OpenSSL says its capability vector is, from OpenSSL_version.
@@ -428,12 +427,7 @@ void RegisterPairs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("OPENSSL_ia32cap") == nullptr) {
-    setenv("OPENSSL_ia32cap", kMaskAesNi, 1);
-    execv("/proc/self/exe", argv);
-    std::perror("restarting with OPENSSL_ia32cap");
-    return 1;
-  }
+  if (!orvane::bench::EnsureOpenSslMask(argv)) return 1;
   const bool aesNi = (OpenSslCapabilities() & kAesNiBit) != 0;
   const std::string mask = std::getenv("OPENSSL_ia32cap");
   // An unquoted ":~0" is expanded by the shell to a home folder, and OpenSSL

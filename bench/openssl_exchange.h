@@ -8,18 +8,35 @@
 #include <openssl/rsa.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <json/json.h>
+#include <unistd.h>
 
 #include "crypto/rsa.h"
 
 namespace orvane::bench {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// OpenSSL's CPU mask with AES-NI off, so that its AES is software like ours.
+constexpr char kMaskAesNi[] = "~0x200000000000000:~0";
+
+// OpenSSL reads its CPU mask once, when loaded: without one set, the program
+// starts itself again with AES-NI masked. Returns only when a mask is set
+// (false when the restart failed).
+inline bool EnsureOpenSslMask(char** argv) {
+  if (std::getenv("OPENSSL_ia32cap") != nullptr) return true;
+  setenv("OPENSSL_ia32cap", kMaskAesNi, 1);
+  execv("/proc/self/exe", argv);
+  std::perror("restarting with OPENSSL_ia32cap");
+  return false;
+}
 
 inline Bytes RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 engine(seed);
