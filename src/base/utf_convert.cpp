@@ -1,6 +1,7 @@
 #include "base/utf_convert.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace orvane {
 namespace {
@@ -46,18 +47,32 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
+// Copies the run of ASCII units that starts at `at` in one go and returns
+// where it ends: large texts (Base64, JSON) are nearly all such runs, and a
+// unit at a time through the decoders costs several times a copy.
+template <typename Out, typename Units>
+std::size_t AppendAsciiRun(Out& out, Units text, std::size_t at) {
+  using Unit = std::make_unsigned_t<typename Units::value_type>;
+  std::size_t end = at;
+  while (end < text.size() && static_cast<Unit>(text[end]) < 0x80) ++end;
+  if (end == at) return at;
+  const std::size_t size = out.size();
+  out.resize(size + (end - at));
+  auto* to = out.data() + size;
+  for (std::size_t i = at; i < end; ++i) *to++ = static_cast<typename Out::value_type>(text[i]);
+  return end;
+}
+
+
 // Hands each character of UTF-8 text to put, U+FFFD for each maximal
-// ill-formed sequence.
-template <typename Put>
-void DecodeUtf8(std::string_view text, Put put) {
+// ill-formed sequence; ASCII goes straight to out.
+template <typename Out, typename Put>
+void DecodeUtf8(std::string_view text, Out& out, Put put) {
   std::size_t i = 0;
   while (i < text.size()) {
+    i = AppendAsciiRun(out, text, i);
+    if (i == text.size()) break;
     const auto lead = static_cast<std::uint8_t>(text[i]);
-    if (lead < 0x80) {
-      put(lead);
-      ++i;
-      continue;
-    }
     // The sequence's length and the range its second byte must lie in, so
     // that overlong forms, surrogates and values past U+10FFFF are refused.
     std::size_t length = 0;
@@ -99,10 +114,13 @@ void DecodeUtf8(std::string_view text, Put put) {
 }
 
 // Hands each character of UTF-16 text to put; an unpaired surrogate is
-// handed over as it is, for the caller to keep or replace.
-template <typename Units, typename Put>
-void DecodeUtf16(Units text, Put put) {
+// handed over as it is, for the caller to keep or replace. ASCII goes
+// straight to out.
+template <typename Units, typename Out, typename Put>
+void DecodeUtf16(Units text, Out& out, Put put) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    i = AppendAsciiRun(out, text, i);
+    if (i == text.size()) break;
     const auto unit = static_cast<char32_t>(text[i]);
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(static_cast<char32_t>(text[i + 1]))) {
       put(0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00));
@@ -120,21 +138,21 @@ char32_t Scalar(char32_t c) { return IsSurrogate(c) || c > 0x10FFFF ? kReplaceme
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  DecodeUtf8(text, [&out](char32_t c) { AppendUtf16(out, c); });
+  DecodeUtf8(text, out, [&out](char32_t c) { AppendUtf16(out, c); });
   return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  DecodeUtf16(text, [&out](char32_t c) { AppendUtf8(out, Scalar(c)); });
+  DecodeUtf16(text, out, [&out](char32_t c) { AppendUtf8(out, Scalar(c)); });
   return out;
 }
 
 std::wstring Utf8ToWide(std::string_view text) {
   std::wstring out;
   out.reserve(text.size());
-  DecodeUtf8(text, [&out](char32_t c) {
+  DecodeUtf8(text, out, [&out](char32_t c) {
     if constexpr (kWideIsUtf16) {
       AppendUtf16(out, c);
     } else {
@@ -148,9 +166,12 @@ std::string WideToUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
   if constexpr (kWideIsUtf16) {
-    DecodeUtf16(text, [&out](char32_t c) { AppendUtf8(out, Scalar(c)); });
+    DecodeUtf16(text, out, [&out](char32_t c) { AppendUtf8(out, Scalar(c)); });
   } else {
-    for (const wchar_t c : text) AppendUtf8(out, Scalar(static_cast<char32_t>(c)));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      i = AppendAsciiRun(out, text, i);
+      if (i < text.size()) AppendUtf8(out, Scalar(static_cast<char32_t>(text[i])));
+    }
   }
   return out;
 }
@@ -175,7 +196,7 @@ std::wstring FromPageText(std::u16string_view text) {
   } else {
     std::wstring out;
     out.reserve(text.size());
-    DecodeUtf16(text, [&out](char32_t c) { out += static_cast<wchar_t>(c); });
+    DecodeUtf16(text, out, [&out](char32_t c) { out += static_cast<wchar_t>(c); });
     return out;
   }
 }
