@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/json_document.h"
+#include "base/json_scan.h"
 #include "base/utf_convert.h"
 #include "crypto/base64.h"
 #include "crypto/bridge_key.h"
@@ -95,12 +96,6 @@ int RunStages(long bytes) {
   orvane::AddCryptoCommands(commands);
   const std::u16string reply = *commands.Dispatch("reader", "Encrypt", text).reply;
   const std::wstring wide = orvane::FromPageText(reply);
-  const std::string utf8 = orvane::WideToUtf8(wide);
-  Json::Value evaluate(Json::objectValue);
-  evaluate["id"] = 42;
-  evaluate["method"] = "Runtime.evaluate";
-  evaluate["params"]["expression"] = utf8;
-  evaluate["sessionId"] = "0123456789ABCDEF0123456789ABCDEF";
   std::printf("one Encrypt of %ld bytes: argument text %zu bytes, event %zu bytes, reply script %zu units\n", bytes,
               text.size(), message.size(), reply.size());
   std::printf("stage (ms, median of 9)\n");
@@ -109,9 +104,12 @@ int RunStages(long bytes) {
   const Json::Value parsed = *orvane::ParseJsonDocument(message, orvane::velbrow::kJsonDepthLimit);
   std::printf("  runtime: copy the event to the UI thread        %8.3f\n", MedianMs([&] { return Json::Value(parsed["params"]); }));
   const std::string payloadText = parsed["params"]["payload"].asString();
-  std::printf("  runtime: parse the payload, take the text       %8.3f\n", MedianMs([&] {
-                const auto call = orvane::ParseJsonDocument(payloadText, orvane::velbrow::kJsonDepthLimit);
-                return (*call)[1].asString();
+  std::printf("  runtime: scan the payload, take the text        %8.3f\n", MedianMs([&] {
+                std::vector<orvane::JsonSpan> parts;
+                orvane::ScanJsonArray(payloadText, orvane::velbrow::kJsonDepthLimit, parts);
+                std::string taken;
+                orvane::DecodeJsonString(std::string_view(payloadText).substr(parts[1].begin, parts[1].length), taken);
+                return taken;
               }));
   std::printf("  program: dispatch (arguments, Encrypt, reply)   %8.3f\n",
               MedianMs([&] { return commands.Dispatch("reader", "Encrypt", text); }));
@@ -134,9 +132,11 @@ int RunStages(long bytes) {
                 return orvane::FormatReply(u"cb", 0, &data);
               }));
   std::printf("  program: reply script to wide text              %8.3f\n", MedianMs([&] { return orvane::FromPageText(reply); }));
-  std::printf("  runtime: wide text to UTF-8                     %8.3f\n", MedianMs([&] { return orvane::WideToUtf8(wide); }));
-  std::printf("  runtime: write the evaluate message             %8.3f\n",
-              MedianMs([&] { return orvane::velbrow::WriteJson(evaluate); }));
+  std::printf("  runtime: write the evaluate message             %8.3f\n", MedianMs([&] {
+                std::string evaluate = "{\"expression\":";
+                orvane::velbrow::AppendJsonString(evaluate, wide);
+                return evaluate + "}";
+              }));
   return 0;
 }
 

@@ -28,18 +28,39 @@ bool DevToolsSession::Open(std::uint16_t port, const std::string& path, EventHan
 bool DevToolsSession::Send(const std::string& method, const Json::Value& params,
                            const std::string& sessionId, ReplyHandler onReply) {
   if (!open_) return false;
+  const std::int64_t id = Register(std::move(onReply));
   Json::Value message(Json::objectValue);
-  std::int64_t id = 0;
-  {
-    const std::lock_guard<std::mutex> lock(lock_);
-    id = nextId_++;
-    if (onReply) pending_[id] = std::move(onReply);
-  }
   message["id"] = static_cast<Json::Int64>(id);
   message["method"] = method;
   if (!params.isNull()) message["params"] = params;
   if (!sessionId.empty()) message["sessionId"] = sessionId;
-  if (socket_.SendText(WriteJson(message))) return true;
+  return SendMessage(id, WriteJson(message));
+}
+
+bool DevToolsSession::SendWritten(const std::string& method, std::string_view paramsJson,
+                                  const std::string& sessionId, ReplyHandler onReply) {
+  if (!open_) return false;
+  const std::int64_t id = Register(std::move(onReply));
+  std::string message;
+  message.reserve(paramsJson.size() + method.size() + sessionId.size() + 64);
+  message += "{\"id\":" + std::to_string(id) + ",\"method\":" + WriteJson(Json::Value(method));
+  message += ",\"params\":";
+  message += paramsJson;
+  if (!sessionId.empty()) message += ",\"sessionId\":" + WriteJson(Json::Value(sessionId));
+  message += '}';
+  return SendMessage(id, message);
+}
+
+// The next command's id, its reply handler noted under it.
+std::int64_t DevToolsSession::Register(ReplyHandler onReply) {
+  const std::lock_guard<std::mutex> lock(lock_);
+  const std::int64_t id = nextId_++;
+  if (onReply) pending_[id] = std::move(onReply);
+  return id;
+}
+
+bool DevToolsSession::SendMessage(std::int64_t id, std::string_view text) {
+  if (socket_.SendText(text)) return true;
   const std::lock_guard<std::mutex> lock(lock_);
   pending_.erase(id);
   return false;

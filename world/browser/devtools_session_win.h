@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "websocket_client_win.h"
@@ -48,6 +49,11 @@ class DevToolsSession {
   bool Send(const std::string& method, const Json::Value& params, const std::string& sessionId = {},
             ReplyHandler onReply = {});
 
+  // The same with params already written as JSON text: a page's large
+  // script goes into the message with no document in between.
+  bool SendWritten(const std::string& method, std::string_view paramsJson, const std::string& sessionId = {},
+                   ReplyHandler onReply = {});
+
   // Sends a command and waits up to timeoutMs for its answer. Never call it
   // from the receiving thread.
   CommandReply Call(const std::string& method, const Json::Value& params,
@@ -59,6 +65,8 @@ class DevToolsSession {
   bool open() const { return open_.load(); }
 
  private:
+  std::int64_t Register(ReplyHandler onReply);
+  bool SendMessage(std::int64_t id, std::string_view text);
   void ReceiveLoop();
   void Dispatch(const std::string& text);
   void FailPending(const std::string& why);

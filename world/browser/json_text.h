@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvane::velbrow {
 
@@ -14,6 +15,12 @@ inline constexpr int kJsonDepthLimit = 64;
 
 // One line, non-ASCII written as \u escapes so any byte string stays valid.
 std::string WriteJson(const Json::Value& value);
+
+// Appends text as a JSON string, quotes included, written as WriteJson
+// writes the text's UTF-8 (ASCII only; an unpaired surrogate becomes
+// U+FFFD), in one pass: a page's large script goes straight from the
+// application's wide text into the engine's message.
+void AppendJsonString(std::string& out, std::wstring_view text);
 
 // The member when it is a string, else nothing.
 std::optional<std::string> StringMember(const Json::Value& object, const char* name);

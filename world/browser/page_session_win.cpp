@@ -1,13 +1,16 @@
 #include "page_session_win.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bridge_script.h"
 #include "frame_image_win.h"
 #include "json_text.h"
 #include "world_trace_win.h"
 #include "base/json_document.h"
+#include "base/json_scan.h"
 #include "base/utf_convert.h"
 
 namespace orvane::velbrow {
@@ -311,14 +314,24 @@ void PageSession::HandleBindingCall(const Json::Value& params) {
     return;
   }
   if (name != kBindingName) return;
-  const std::optional<std::string> payload = StringMember(params, "payload");
+  const Json::Value& payload = params["payload"];
   // The payload escapes the text once more (up to six bytes a byte): the
   // message's own bound holds it, the text's is checked once read.
-  if (!payload) return;
-  const std::optional<Json::Value> call = ParseJsonDocument(*payload, kJsonDepthLimit);
-  if (!call || !call->isArray() || call->size() != 2 || !(*call)[0].isString() || !(*call)[1].isString()) return;
-  const std::string method = (*call)[0].asString();
-  const std::string text = (*call)[1].asString();
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (!payload.isString() || !payload.getString(&begin, &end)) return;
+  // [method, text] as the bridge script's JSON.stringify wrote it, read
+  // without a document: the text can be megabytes.
+  const std::string_view call(begin, static_cast<std::size_t>(end - begin));
+  std::vector<JsonSpan> parts;
+  if (!ScanJsonArray(call, kJsonDepthLimit, parts) || parts.size() != 2 || parts[0].kind != JsonKind::kString ||
+      parts[1].kind != JsonKind::kString) {
+    return;
+  }
+  std::string method;
+  std::string text;
+  DecodeJsonString(call.substr(parts[0].begin, parts[0].length), method);
+  DecodeJsonString(call.substr(parts[1].begin, parts[1].length), text);
   // The application reads both as C strings: an embedded zero would cut them.
   if (method.empty() || method.size() > kMaxMethodName || text.size() > kMaxPageCallText ||
       method.find('\0') != std::string::npos || text.find('\0') != std::string::npos) {
@@ -346,6 +359,11 @@ int PageSession::Report(int code, const std::string& text, int result) {
 void PageSession::SendToPage(const std::string& method, const Json::Value& params) {
   const std::string session = PageSessionId();
   if (!session.empty()) devtools_.Send(method, params, session);
+}
+
+void PageSession::SendWrittenToPage(const std::string& method, std::string_view paramsJson) {
+  const std::string session = PageSessionId();
+  if (!session.empty()) devtools_.SendWritten(method, paramsJson, session);
 }
 
 std::string PageSession::TargetId() const {
@@ -384,21 +402,25 @@ void PageSession::HideBrowser() {
 }
 
 void PageSession::ExecuteScript(const wchar_t* script) {
-  const std::string text = script ? WideToUtf8(script) : std::string();
+  const std::wstring_view text = script ? std::wstring_view(script) : std::wstring_view();
   if (text.empty() || text.size() > kMaxPageCallText) return;
-  Json::Value evaluate(Json::objectValue);
-  evaluate["expression"] = text;
+  // Written straight from the application's text: a reply can be megabytes.
+  std::string evaluate = "{\"expression\":";
+  AppendJsonString(evaluate, text);
+  evaluate += '}';
   if (cookiesInFlight_ > 0) {
     // A cookie given before this script is set when its round trip is back:
     // the script takes the same way, so the page never runs ahead of a
     // cookie the application set first.
     // Sent even while the window closes: it may be the reply to Close.
-    const bool sent = devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, evaluate](const CommandReply& reply) {
-      if (reply.result) SendToPage("Runtime.evaluate", evaluate);
+    const auto held = std::make_shared<const std::string>(std::move(evaluate));
+    const bool sent = devtools_.Send("Browser.getVersion", Json::Value(), {}, [this, held](const CommandReply& reply) {
+      if (reply.result) SendWrittenToPage("Runtime.evaluate", *held);
     });
     if (sent) return;
+    evaluate = *held;
   }
-  SendToPage("Runtime.evaluate", evaluate);
+  SendWrittenToPage("Runtime.evaluate", evaluate);
 }
 
 void PageSession::RunBrowserCommand(int code, intptr_t value) {

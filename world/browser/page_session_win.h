@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,7 @@ class PageSession final : public runtime::ShellBrowser, private ViewListener {
   void Fail(int code, const std::string& why);
   int Report(int code, const std::string& text, int result = 0);
   void SendToPage(const std::string& method, const Json::Value& params);
+  void SendWrittenToPage(const std::string& method, std::string_view paramsJson);
   void ApplyViewport(int width, int height);
   std::string TargetId() const;
   std::string PageSessionId() const;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <random>
 #include <span>
 #include <vector>
@@ -114,9 +115,20 @@ bool WebSocketClient::SendFrame(std::uint8_t opcode, std::string_view payload) {
   }
   const std::array<std::uint8_t, 16> random = RandomBytes16();
   for (std::size_t i = 0; i < 4; ++i) frame.push_back(static_cast<char>(random[i]));
-  for (std::size_t i = 0; i < size; ++i) {
-    frame.push_back(static_cast<char>(static_cast<std::uint8_t>(payload[i]) ^ random[i % 4]));
+  // Masked four bytes at a time: a page's script can be megabytes.
+  const std::size_t at = frame.size();
+  frame.resize(at + size);
+  std::uint32_t mask = 0;
+  std::memcpy(&mask, random.data(), 4);
+  char* to = frame.data() + at;
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, payload.data() + i, 4);
+    word ^= mask;
+    std::memcpy(to + i, &word, 4);
   }
+  for (; i < size; ++i) to[i] = static_cast<char>(static_cast<std::uint8_t>(payload[i]) ^ random[i % 4]);
   const std::lock_guard<std::mutex> lock(sendLock_);
   if (!socket_) return false;
   return SendAll(socket_.get(), frame.data(), frame.size());
@@ -201,7 +213,11 @@ ReceiveResult WebSocketClient::Receive(std::string& message) {
       default:
         return ReceiveResult::kProtocolError;
     }
-    message += payload;
+    if (message.empty()) {
+      message = std::move(payload);  // one frame, the usual case: no copy
+    } else {
+      message += payload;
+    }
     if (fin) return ReceiveResult::kMessage;
   }
 }
