@@ -19,6 +19,7 @@
 
 #include "base/utf_convert.h"
 #include "deployment.h"
+#include "support/account_control_win.h"
 #include "support/kill_orvane_win.h"
 #include "support/message_box_win.h"
 #include "support/page_run_win.h"
@@ -30,45 +31,7 @@
 namespace orvane {
 namespace {
 
-constexpr wchar_t kControl[] = L"C:\\orvane-world\\VelAccountCtl.exe";
 constexpr wchar_t kSuiteFolder[] = L"C:\\Program Files\\VelSafe";
-
-// One argument as the C runtime splits it back: quotes and the backslashes
-// before them escaped.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
-
-// Runs the account control to its end; its exit status.
-DWORD Control(const std::vector<std::wstring>& arguments) {
-  std::wstring commandLine = Quoted(kControl);
-  for (const std::wstring& argument : arguments) commandLine += L" " + Quoted(argument);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(kControl, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &info)) {
-    return 99;
-  }
-  WaitForSingleObject(info.hProcess, 30000);
-  DWORD code = 99;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  CloseHandle(info.hThread);
-  return code;
-}
 
 Json::Value Parse(const std::string& line) {
   Json::Value value;
@@ -122,12 +85,14 @@ std::vector<Json::Value> WaitForReports(const test::Program& program, const std:
 
 class AccountTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(Control({L"start"}), 0u) << "the suite's resident did not start"; }
-  static void TearDownTestSuite() { Control({L"stop"}); }
-  void SetUp() override { ASSERT_EQ(Control({L"logout"}), 0u); }
+  static void SetUpTestSuite() {
+    ASSERT_EQ(test::RunAccountControl({L"start"}), 0u) << "the suite's resident did not start";
+  }
+  static void TearDownTestSuite() { test::RunAccountControl({L"stop"}); }
+  void SetUp() override { ASSERT_EQ(test::RunAccountControl({L"logout"}), 0u); }
   void TearDown() override {
     test::EndEveryOrvane();
-    Control({L"logout"});
+    test::RunAccountControl({L"logout"});
   }
 };
 
@@ -141,8 +106,8 @@ TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
 
   // A nickname that tries to end its string and run script, in Chinese too.
   const std::wstring nickname = L"小明 \"}) \\ \u2028 end";
-  ASSERT_EQ(Control({L"login", L"--user", L"e2e-user", L"--nick", nickname, L"--vid", L"100200300", L"--avatar",
-                     avatar.wstring(), L"--type", L"1", L"--token-length", L"300"}),
+  ASSERT_EQ(test::RunAccountControl({L"login", L"--user", L"e2e-user", L"--nick", nickname, L"--vid", L"100200300",
+                                     L"--avatar", avatar.wstring(), L"--type", L"1", L"--token-length", L"300"}),
             0u);
   const std::vector<Json::Value> logins = WaitForReports(*program, "login-push", 1);
   ASSERT_EQ(logins.size(), 1u);
@@ -159,7 +124,7 @@ TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
   // GetLoginStatus agrees with the push.
   EXPECT_EQ(login["status"]["data"], login["account"]);
 
-  ASSERT_EQ(Control({L"logout"}), 0u);
+  ASSERT_EQ(test::RunAccountControl({L"logout"}), 0u);
   const std::vector<Json::Value> logouts = WaitForReports(*program, "logout-push", 1);
   ASSERT_EQ(logouts.size(), 1u);
   const Json::Value& logout = logouts[0];
@@ -178,13 +143,13 @@ TEST_F(AccountTest, LoginAndLogoutReachThePageAsPushesWithTheirCookies) {
 TEST_F(AccountTest, StoppingTheSuitesResidentLogsOutFirstAndThePageHearsIt) {
   // The suite's other tests need the resident back, whatever happens here.
   struct Restart {
-    ~Restart() { Control({L"start"}); }
+    ~Restart() { test::RunAccountControl({L"start"}); }
   } restart;
   auto program = test::Start("account");
   ASSERT_NE(program->WaitForReport("ready"), "");
-  ASSERT_EQ(Control({L"login", L"--user", L"leaving"}), 0u);
+  ASSERT_EQ(test::RunAccountControl({L"login", L"--user", L"leaving"}), 0u);
   ASSERT_EQ(WaitForReports(*program, "login-push", 1).size(), 1u);
-  ASSERT_EQ(Control({L"stop"}), 0u);
+  ASSERT_EQ(test::RunAccountControl({L"stop"}), 0u);
   const std::vector<Json::Value> logouts = WaitForReports(*program, "logout-push", 1);
   ASSERT_EQ(logouts.size(), 1u);
   EXPECT_EQ(logouts[0]["account"]["Logined"], Json::Value(0));
@@ -192,7 +157,7 @@ TEST_F(AccountTest, StoppingTheSuitesResidentLogsOutFirstAndThePageHearsIt) {
 }
 
 TEST_F(AccountTest, AlreadyLoggedInAtStartTheStatusAndCookiesAreThere) {
-  ASSERT_EQ(Control({L"login", L"--user", L"early", L"--nick", L"VelU7788", L"--type", L"2"}), 0u);
+  ASSERT_EQ(test::RunAccountControl({L"login", L"--user", L"early", L"--nick", L"VelU7788", L"--type", L"2"}), 0u);
   auto program = test::Start("account");
   const std::string ready = program->WaitForReport("ready");
   ASSERT_NE(ready, "");

@@ -24,6 +24,7 @@
 #include "deployment.h"
 #include "suite/login_mgr_helper_win.h"
 #include "suite/suite_folder_win.h"
+#include "support/account_control_win.h"
 #include "support/host_path_win.h"
 #include "support/kill_orvane_win.h"
 #include "support/page_run_win.h"
@@ -327,29 +328,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the account: its name, never its token ----------------------------------
 
-constexpr wchar_t kControl[] = L"C:\\orvane-world\\VelAccountCtl.exe";
-
-DWORD Control(const std::wstring& arguments) {
-  const std::wstring commandLine = L"\"" + std::wstring(kControl) + L"\" " + arguments;
-  std::wstring line = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(kControl, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &info)) {
-    return 99;
-  }
-  const KernelHandle process(info.hProcess);
-  const KernelHandle thread(info.hThread);
-  WaitForSingleObject(process.get(), 30000);
-  DWORD code = 99;
-  GetExitCodeProcess(process.get(), &code);
-  return code;
-}
-
 TEST(DiagnoseAccountTest, NamesTheLoggedInUserButNeitherTokenNorCookieValue) {
-  ASSERT_EQ(Control(L"start"), 0u);
-  ASSERT_EQ(Control(L"login --user diag.user --nick \"诊断 用户\" --vid 77 --type 3 --token-length 48"), 0u);
+  ASSERT_EQ(test::RunAccountControl({L"start"}), 0u);
+  ASSERT_EQ(test::RunAccountControl({L"login", L"--user", L"diag.user", L"--nick", L"诊断 用户", L"--vid", L"77",
+                                     L"--type", L"3", L"--token-length", L"48"}),
+            0u);
   // The account's token as the program's own login helper reads it: the
   // three cookie values the page is given.
   const LoginToken token = GetLoginToken();
@@ -357,7 +340,7 @@ TEST(DiagnoseAccountTest, NamesTheLoggedInUserButNeitherTokenNorCookieValue) {
 
   const ToolRun json = RunDiagnose(L"--json");
   const ToolRun text = RunDiagnose(L"");
-  Control(L"stop");
+  test::RunAccountControl({L"stop"});
   KeepJson("logged_in", json.output);
 
   const Json::Value report = Parse(json.output);
