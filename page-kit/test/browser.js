@@ -4,6 +4,7 @@ import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -67,4 +68,23 @@ export async function openPage(context, url) {
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.goto(url);
   return page;
+}
+
+// For a test file: the kit's folder served and the browser started before
+// its tests, both ended after them. blankPage() opens the kit's blank page.
+export function kitSession() {
+  const session = {
+    site: null,
+    browser: null,
+    blankPage: () => openPage(session.browser.context, `${session.site.url}/test/pages/blank.html`),
+  };
+  before(async () => {
+    session.site = await serveFolder();
+    session.browser = await startBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.site?.close();
+  });
+  return session;
 }

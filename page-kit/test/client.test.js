@@ -1,23 +1,14 @@
 // The client in a real browser, against the mock bridge: every call settles
 // once, with its own answer or an error that names the method.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { openPage, serveFolder, startBrowser } from "./browser.js";
+import { describe, test } from "node:test";
+import { kitSession } from "./browser.js";
 
-let site;
-let browser;
-before(async () => {
-  site = await serveFolder();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const session = kitSession();
 
 // A page with the mock installed; the client and mock are kept on window.kit.
 async function mockedPage(options = "{}") {
-  const page = await openPage(browser.context, `${site.url}/test/pages/blank.html`);
+  const page = await session.blankPage();
   await page.evaluate(`(async () => {
     const client = await import("/src/client.js");
     const mock = await import("/src/mock.js");
@@ -232,7 +223,7 @@ test("send runs the command and names no callback, even one the page passed", as
 
 describe("pushes", () => {
   test("subscriptions chain with the page's own listeners, set before or after", async () => {
-    const page = await openPage(browser.context, `${site.url}/test/pages/blank.html`);
+    const page = await session.blankPage();
     const seen = await page.evaluate(async () => {
       const heard = [];
       // The page's own listener, defined before the kit is loaded.
@@ -282,7 +273,7 @@ describe("pushes", () => {
 });
 
 test("without a bridge the client refuses with its own error code", async () => {
-  const page = await openPage(browser.context, `${site.url}/test/pages/blank.html`);
+  const page = await session.blankPage();
   const seen = await page.evaluate(async () => {
     const { connect, BridgeError } = await import("/src/client.js");
     try {

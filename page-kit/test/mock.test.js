@@ -2,29 +2,20 @@
 // answers in the program's shapes, so a page built against it meets the same
 // replies inside Orvane.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { openPage, serveFolder, startBrowser } from "./browser.js";
+import { test } from "node:test";
+import { kitSession } from "./browser.js";
 import { mockShapes, shapeDifferences } from "./shapes.js";
 
-let site;
-let browser;
-before(async () => {
-  site = await serveFolder();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const session = kitSession();
 
 test("the tests' page through the mock gets the table's shape for every command", async () => {
-  const shapes = await mockShapes(browser.context);
+  const shapes = await mockShapes(session.browser.context);
   assert.equal(Object.keys(shapes).length, 30);
   assert.deepEqual(shapeDifferences({ mock: shapes }), []);
 });
 
 test("raw calls are read as the program reads them", async () => {
-  const page = await openPage(browser.context, `${site.url}/test/pages/blank.html`);
+  const page = await session.blankPage();
   const seen = await page.evaluate(async () => {
     const { installMockReader } = await import("/src/mock.js");
     installMockReader({ latencyMs: 1 });
@@ -71,7 +62,7 @@ test("raw calls are read as the program reads them", async () => {
 });
 
 test("answers, latency and failures can be set per command", async () => {
-  const page = await openPage(browser.context, `${site.url}/test/pages/blank.html`);
+  const page = await session.blankPage();
   const seen = await page.evaluate(async () => {
     const { installMockReader } = await import("/src/mock.js");
     const { connect } = await import("/src/client.js");
@@ -109,7 +100,7 @@ test("answers, latency and failures can be set per command", async () => {
 });
 
 test("the account follows the dialog, logout and pushes; Close acts after its reply", async () => {
-  const page = await openPage(browser.context, `${site.url}/test/pages/blank.html`);
+  const page = await session.blankPage();
   const seen = await page.evaluate(async () => {
     const { installMockReader } = await import("/src/mock.js");
     const { connect } = await import("/src/client.js");
