@@ -71,12 +71,25 @@ export async function openPage(context, url) {
 }
 
 // For a test file: the kit's folder served and the browser started before
-// its tests, both ended after them. blankPage() opens the kit's blank page.
+// its tests, both ended after them.
 export function kitSession() {
   const session = {
     site: null,
     browser: null,
     blankPage: () => openPage(session.browser.context, `${session.site.url}/test/pages/blank.html`),
+    // The blank page with the mock installed (options: the mock's, as
+    // script text) and a client connected: window.kit holds the client's
+    // exports, the mock and the reader.
+    async mockedPage(options = "{}") {
+      const page = await session.blankPage();
+      await page.evaluate(`(async () => {
+        const client = await import("/src/client.js");
+        const mock = await import("/src/mock.js");
+        window.kit = { ...client, mock: mock.installMockReader(${options}) };
+        window.kit.reader = client.connect();
+      })()`);
+      return page;
+    },
   };
   before(async () => {
     session.site = await serveFolder();

@@ -6,21 +6,9 @@ import { kitSession } from "./browser.js";
 
 const session = kitSession();
 
-// A page with the mock installed; the client and mock are kept on window.kit.
-async function mockedPage(options = "{}") {
-  const page = await session.blankPage();
-  await page.evaluate(`(async () => {
-    const client = await import("/src/client.js");
-    const mock = await import("/src/mock.js");
-    window.kit = { ...client, mock: mock.installMockReader(${options}) };
-    window.kit.reader = client.connect();
-  })()`);
-  return page;
-}
-
 describe("calls", () => {
   test("100 calls in flight each settle once with their own answer", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const result = await page.evaluate(async () => {
       const { reader, mock } = window.kit;
       // Replies come back out of order: each call's latency differs.
@@ -45,7 +33,7 @@ describe("calls", () => {
   });
 
   test("the argument goes as the bridge reads it: text of an object inside an array", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const seen = await page.evaluate(async () => {
       const texts = [];
       const { mock } = window.kit;
@@ -66,7 +54,7 @@ describe("calls", () => {
   });
 
   test("answers and failures, each rejected with the method named", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const outcomes = await page.evaluate(async () => {
       const { reader, mock } = window.kit;
       mock.fail("GetMid", "silent").fail("GetMid2", "throw").fail("IsMuted", "unknown");
@@ -122,7 +110,7 @@ describe("calls", () => {
   });
 
   test("a reply after the time-out is dropped quietly", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const seen = await page.evaluate(async () => {
       const { reader, mock } = window.kit;
       mock.latency(300, "GetAppVersion");
@@ -147,7 +135,7 @@ describe("calls", () => {
   });
 
   test("time-outs by default, and per command", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const seen = await page.evaluate(() => {
       const { reader, mock, DEFAULT_TIMEOUT_MS } = window.kit;
       // Nothing answers: the client's timers decide, and they are read by
@@ -173,7 +161,7 @@ describe("calls", () => {
   });
 
   test("callback names follow the bridge's rule and are removed once settled", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const seen = await page.evaluate(async () => {
       const { reader, mock } = window.kit;
       const names = [];
@@ -201,7 +189,7 @@ describe("calls", () => {
 });
 
 test("send runs the command and names no callback, even one the page passed", async () => {
-  const page = await mockedPage();
+  const page = await session.mockedPage();
   const seen = await page.evaluate(async () => {
     const { reader, mock } = window.kit;
     window.pageReply = () => { window.answered = true; };
@@ -257,7 +245,7 @@ describe("pushes", () => {
   });
 
   test("a listener that throws keeps the push from no one else", async () => {
-    const page = await mockedPage();
+    const page = await session.mockedPage();
     const seen = await page.evaluate(async () => {
       const heard = [];
       const { reader, mock } = window.kit;

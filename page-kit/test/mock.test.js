@@ -62,12 +62,9 @@ test("raw calls are read as the program reads them", async () => {
 });
 
 test("answers, latency and failures can be set per command", async () => {
-  const page = await session.blankPage();
+  const page = await session.mockedPage("{ latencyMs: 1 }");
   const seen = await page.evaluate(async () => {
-    const { installMockReader } = await import("/src/mock.js");
-    const { connect } = await import("/src/client.js");
-    const mock = installMockReader({ latencyMs: 1 });
-    const reader = connect();
+    const { mock, reader } = window.kit;
     const time = async (run) => { const t = performance.now(); await run(); return performance.now() - t; };
     mock.set("GetAppVersion", { GetAppVersion: "9.9.9.9" });
     mock.set("IsFileExist", (args) => ({ IsFileExist: args.filepath.endsWith(".dll") ? 1 : 0 }));
@@ -100,12 +97,9 @@ test("answers, latency and failures can be set per command", async () => {
 });
 
 test("the account follows the dialog, logout and pushes; Close acts after its reply", async () => {
-  const page = await session.blankPage();
+  const page = await session.mockedPage("{ latencyMs: 1 }");
   const seen = await page.evaluate(async () => {
-    const { installMockReader } = await import("/src/mock.js");
-    const { connect } = await import("/src/client.js");
-    const mock = installMockReader({ latencyMs: 1 });
-    const reader = connect();
+    const { mock, reader } = window.kit;
     const events = [];
     reader.onLogin((a) => events.push(["login", a.UserName, a.Logined]));
     reader.onLogout((a) => events.push(["logout", a.Logined]));
